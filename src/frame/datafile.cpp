@@ -1,0 +1,3 @@
+#include "datafile.h"
+
+DATAFILE* datafile = nullptr;

@@ -1,0 +1,132 @@
+#include "game.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <allegro.h>
+
+#include "board/board.h"
+#include "board/cell_change_queue.h"
+#include "board/settings.h"
+#include "frame/datafile.h"
+#include "frame/timers.h"
+#include "view/board_geometry.h"
+#include "view/board_view.h"
+#include "view/colour.h"
+#include "view/legacy_text.h"
+
+bool new_game_requested = false;
+bool quit_requested = false;
+
+namespace {
+
+constexpr int SCREEN_WIDTH = 800;
+constexpr int SCREEN_HEIGHT = 600;
+constexpr int COLOUR_DEPTH = 16;
+
+// Returns false after showing the failure; the caller then ends the program with status 1.
+bool start_up() {
+    set_uformat(U_ASCII);
+    if (allegro_init() != 0) {
+        // Without a system driver every later call would crash: say why and stop here.
+        std::fprintf(stderr,
+                     "KALEVRIN couldn't start the game library (%s). Is there an X display?\n",
+                     allegro_error);
+        return false;
+    }
+    install_keyboard();
+    install_timer();
+    install_mouse();
+
+    set_color_depth(COLOUR_DEPTH);
+    if (set_gfx_mode(GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) != 0) {
+        allegro_message("GFX error: %s", allegro_error);
+        allegro_exit();
+        return false;
+    }
+    show_mouse(screen);
+
+    install_int_ex(timer_tick, TICK_TIMER_PERIOD);
+    install_int_ex(timer_second, SECOND_TIMER_PERIOD);
+    set_text_mode(BACKGROUND_COLOUR);
+
+    datafile = load_datafile("lorvenk.dat");
+    if (datafile == nullptr) {
+        allegro_message("lorvenk.dat couldn't be loaded.");
+        allegro_exit();
+        return false;
+    }
+    font = datafile_font(LV_FONT_TEXT_TXT);
+
+    set_text_mode(BACKGROUND_COLOUR);
+    return true;
+}
+
+// Draws what changed since the last frame.
+void draw_frame() {
+    acquire_screen();
+    scare_mouse();
+    redraw_changed_cells();
+    unscare_mouse();
+    release_screen();
+}
+
+// With vsync the frames follow the display; without it, each frame waits for a logic tick.
+void pace_frame() {
+    if (vsync_enabled) {
+        vsync();
+        return;
+    }
+    while (pending_ticks.load() <= 0) {
+    }
+}
+
+// Runs every pending logic tick while the game lasts; ticks of a finished game are dropped.
+void run_logic_ticks() {
+    if (board.game_running == 0) {
+        pending_ticks.store(0);
+        return;
+    }
+    while (pending_ticks.load() > 0 && board.game_running == 1) {
+        pending_ticks.fetch_sub(1);
+    }
+}
+
+void run_frames() {
+    for (;;) {
+        draw_frame();
+        pace_frame();
+        run_logic_ticks();
+        frames_this_second.fetch_add(1);
+        if (new_game_requested)
+            return;
+    }
+}
+
+void start_board() {
+    new_board();
+    change_queue.clear(); // changes pushed on the old board never reach the new one
+    place_board(board_side);
+    draw_game_screen();
+    new_game_requested = false;
+    quit_requested = false;
+}
+
+[[noreturn]] void shut_down() {
+    unload_datafile(datafile);
+    datafile = nullptr;
+    std::exit(0);
+}
+
+} // namespace
+
+int run_game() {
+    if (!start_up())
+        return 1;
+    for (;;) {
+        start_board();
+        run_frames();
+        if (quit_requested)
+            shut_down();
+    }
+}

@@ -1,0 +1,8 @@
+#include <allegro.h>
+
+#include "frame/game.h"
+
+int main() {
+    return run_game();
+}
+END_OF_MAIN()

@@ -1,0 +1,20 @@
+// The board on the screen: the whole game screen at the start of a game, then only the
+// cells whose view code changed.
+#pragma once
+
+#include <cstdint>
+
+// Datafile object drawn for a view code, or -1 for a code that shows nothing.
+int cell_picture(int32_t code);
+
+// Draws the picture of `code` at the corner of cell (x, y) on the screen.
+void draw_cell(int32_t x, int32_t y, int32_t code);
+
+// Paints the whole screen for a board just set up: background, clock frame, ruler, cells.
+void draw_game_screen();
+
+// Pops the change queue empty, storing each code into the view and drawing it.
+void redraw_changed_cells();
+
+// The strip of numbered hexagons that shows the board side.
+void draw_side_ruler(int32_t side);
