@@ -1,0 +1,671 @@
+#include "x_session.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto POLL_INTERVAL = 10ms;
+constexpr auto STOP_TIMEOUT = 10s;
+
+// Xlib's default error handler ends the process; ours records the error and goes on, since
+// windows of the game may vanish between two requests.
+int last_x_error = 0;
+int record_x_error(Display*, XErrorEvent* event) {
+    last_x_error = event->error_code;
+    return 0;
+}
+
+std::string errno_text(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+// Waits for `pid` to end within `timeout`; true and its wait status when it did.
+bool reap_within(pid_t pid, std::chrono::milliseconds timeout, int& wait_status) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        const pid_t result = waitpid(pid, &wait_status, WNOHANG);
+        if (result == pid)
+            return true;
+        if (result < 0 && errno != EINTR)
+            return false;
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(POLL_INTERVAL);
+    }
+}
+
+ExitStatus to_exit_status(int wait_status) {
+    ExitStatus status;
+    if (WIFEXITED(wait_status)) {
+        status.exited = true;
+        status.code = WEXITSTATUS(wait_status);
+    } else if (WIFSIGNALED(wait_status)) {
+        status.signalled = true;
+        status.signal = WTERMSIG(wait_status);
+    }
+    return status;
+}
+
+std::string read_whole_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Arguments and environment as the char* arrays that execve wants, built before fork.
+struct CStrings {
+    std::vector<std::string> strings;
+    std::vector<char*> pointers;
+    char** get() {
+        pointers.clear();
+        for (std::string& s : strings)
+            pointers.push_back(s.data());
+        pointers.push_back(nullptr);
+        return pointers.data();
+    }
+};
+
+// Finds an 800 x 600 viewable window under `parent`, depth first.
+Window find_window_below(Display* display, Window parent) {
+    Window root_return = 0;
+    Window parent_return = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root_return, &parent_return, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.width == WINDOW_WIDTH && attributes.height == WINDOW_HEIGHT &&
+            attributes.map_state == IsViewable) {
+            found = children[i];
+        } else {
+            found = find_window_below(display, children[i]);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Scales a colour component under `mask` to `bits` bits.
+uint16_t component(unsigned long pixel, unsigned long mask, int bits) {
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
+    const unsigned long max = mask >> shift;
+    const unsigned long value = (pixel & mask) >> shift;
+    return static_cast<uint16_t>(value * ((1u << bits) - 1) / max);
+}
+
+Picture picture_from_image(XImage* image, int left, int top, int width, int height) {
+    Picture picture;
+    picture.left = left;
+    picture.top = top;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(static_cast<size_t>(width) * height);
+    const bool raw16 = image->bits_per_pixel == 16 && image->byte_order == LSBFirst;
+    for (int y = 0; y < height; ++y) {
+        const auto* row =
+            reinterpret_cast<const unsigned char*>(image->data + y * image->bytes_per_line);
+        for (int x = 0; x < width; ++x) {
+            uint16_t value;
+            if (raw16) {
+                value = static_cast<uint16_t>(row[2 * x] | row[2 * x + 1] << 8);
+            } else {
+                const unsigned long p = XGetPixel(image, x, y);
+                if (image->depth == 16) {
+                    value = static_cast<uint16_t>(p);
+                } else { // a deeper screen: convert to 5-6-5
+                    value = static_cast<uint16_t>(component(p, image->red_mask, 5) << 11 |
+                                                  component(p, image->green_mask, 6) << 5 |
+                                                  component(p, image->blue_mask, 5));
+                }
+            }
+            picture.pixels[static_cast<size_t>(y) * width + x] = value;
+        }
+    }
+    return picture;
+}
+
+} // namespace
+
+bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        if (condition())
+            return true;
+        if (Clock::now() >= deadline)
+            return condition();
+        std::this_thread::sleep_for(POLL_INTERVAL);
+    }
+}
+
+std::string hex16(uint16_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", value);
+    return text;
+}
+
+// --- XSession ---------------------------------------------------------------------------
+
+XSession::~XSession() {
+    stop();
+}
+
+bool XSession::fail(const std::string& message) {
+    error_ = message;
+    return false;
+}
+
+bool XSession::start(std::chrono::milliseconds timeout) {
+    if (server_pid_ > 0)
+        return fail("already started");
+
+    char log_template[] = "/tmp/kalevrin-xvfb-XXXXXX.log";
+    const int log_fd = mkstemps(log_template, 4);
+    if (log_fd < 0)
+        return fail(errno_text("mkstemps"));
+    log_path_ = log_template;
+
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        close(log_fd);
+        return fail(errno_text("pipe2"));
+    }
+    const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+
+    CStrings arguments;
+    arguments.strings = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                         "-screen",   "0",          "1024x768x16",
+                         "-nolisten", "tcp",        "-noreset"};
+    char** argv = arguments.get();
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls from here on.
+        fcntl(fds[1], F_SETFD, 0); // the display number is written here
+        if (null_fd >= 0)
+            dup2(null_fd, 0);
+        dup2(log_fd, 1);
+        dup2(log_fd, 2);
+        execvp("Xvfb", argv);
+        _exit(127);
+    }
+    close(fds[1]);
+    close(log_fd);
+    if (null_fd >= 0)
+        close(null_fd);
+    if (pid < 0) {
+        close(fds[0]);
+        return fail(errno_text("fork"));
+    }
+    server_pid_ = pid;
+
+    // The server writes its display number and a newline once it accepts connections.
+    std::string number;
+    const auto deadline = Clock::now() + timeout;
+    bool complete = false;
+    while (!complete) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        char buffer[32];
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // the server ended without a display number
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buffer[i] == '\n')
+                complete = true;
+            else if (!complete)
+                number += buffer[i];
+        }
+    }
+    close(fds[0]);
+    if (!complete || number.empty()) {
+        const std::string log = read_whole_file(log_path_);
+        stop();
+        return fail("Xvfb gave no display number; its output:\n" + log);
+    }
+    display_name_ = ":" + number;
+
+    XSetErrorHandler(record_x_error);
+    display_ = XOpenDisplay(display_name_.c_str());
+    if (!display_) {
+        stop();
+        return fail("cannot connect to " + display_name_);
+    }
+    int event_base, error_base, major, minor;
+    if (!XTestQueryExtension(display_, &event_base, &error_base, &major, &minor)) {
+        stop();
+        return fail("the server has no XTest extension");
+    }
+    return true;
+}
+
+void XSession::stop() {
+    window_ = 0;
+    if (display_) {
+        XCloseDisplay(display_);
+        display_ = nullptr;
+    }
+    if (server_pid_ > 0) {
+        int wait_status;
+        kill(server_pid_, SIGTERM);
+        if (!reap_within(server_pid_, STOP_TIMEOUT, wait_status)) {
+            kill(server_pid_, SIGKILL);
+            waitpid(server_pid_, &wait_status, 0);
+        }
+        server_pid_ = -1;
+    }
+    if (!log_path_.empty()) {
+        unlink(log_path_.c_str());
+        log_path_.clear();
+    }
+}
+
+bool XSession::find_game_window(std::chrono::milliseconds timeout) {
+    if (!display_)
+        return fail("not connected");
+    window_ = 0;
+    const bool found = wait_until(
+        [this] {
+            if (window_ == 0) {
+                window_ = find_window_below(display_, DefaultRootWindow(display_));
+                if (window_ == 0)
+                    return false;
+            }
+            // Something drawn: not every pixel black.
+            const Picture picture = grab();
+            if (picture.empty()) {
+                window_ = 0; // gone again, or not yet readable
+                return false;
+            }
+            for (uint16_t p : picture.pixels)
+                if (p != 0)
+                    return true;
+            return false;
+        },
+        timeout);
+    if (!found) {
+        window_ = 0;
+        return fail("no 800 x 600 window with a picture appeared");
+    }
+    return true;
+}
+
+bool XSession::game_window_viewable() {
+    if (!display_ || window_ == 0)
+        return false;
+    XWindowAttributes attributes;
+    last_x_error = 0;
+    const Status ok = XGetWindowAttributes(display_, window_, &attributes);
+    return ok && last_x_error == 0 && attributes.map_state == IsViewable;
+}
+
+bool XSession::window_origin(int& root_x, int& root_y) {
+    if (!display_ || window_ == 0)
+        return false;
+    Window child;
+    last_x_error = 0;
+    const Bool ok = XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0,
+                                          &root_x, &root_y, &child);
+    return ok && last_x_error == 0;
+}
+
+Picture XSession::grab(int x, int y, int width, int height) {
+    if (!display_ || window_ == 0 || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        x + width > WINDOW_WIDTH || y + height > WINDOW_HEIGHT)
+        return {};
+    last_x_error = 0;
+    XImage* image = XGetImage(display_, window_, x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    Picture picture = picture_from_image(image, x, y, width, height);
+    XDestroyImage(image);
+    return picture;
+}
+
+std::optional<uint16_t> XSession::pixel(int x, int y) {
+    const Picture picture = grab(x, y, 1, 1);
+    if (picture.empty())
+        return std::nullopt;
+    return picture.pixels[0];
+}
+
+Picture XSession::grab_screen(int x, int y, int width, int height) {
+    if (!display_ || width <= 0 || height <= 0)
+        return {};
+    last_x_error = 0;
+    XImage* image =
+        XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    Picture picture = picture_from_image(image, x, y, width, height);
+    XDestroyImage(image);
+    return picture;
+}
+
+bool XSession::move_pointer(int x, int y) {
+    int root_x, root_y;
+    if (!window_origin(root_x, root_y))
+        return false;
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), root_x + x, root_y + y, CurrentTime);
+    XSync(display_, False);
+    return true;
+}
+
+void XSession::press_button(int button) {
+    if (!display_)
+        return;
+    XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
+    XSync(display_, False);
+    std::this_thread::sleep_for(HOLD_TIME);
+}
+
+void XSession::release_button(int button) {
+    if (!display_)
+        return;
+    XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
+    XSync(display_, False);
+    std::this_thread::sleep_for(HOLD_TIME);
+}
+
+void XSession::click(int button) {
+    press_button(button);
+    release_button(button);
+}
+
+bool XSession::click_at(int x, int y, int button) {
+    if (!move_pointer(x, y))
+        return false;
+    std::this_thread::sleep_for(HOLD_TIME); // let a poll see the pointer there first
+    click(button);
+    return true;
+}
+
+bool XSession::press_key(unsigned long keysym) {
+    if (!display_)
+        return false;
+    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    if (code == 0)
+        return false;
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XSync(display_, False);
+    std::this_thread::sleep_for(HOLD_TIME);
+    return true;
+}
+
+bool XSession::release_key(unsigned long keysym) {
+    if (!display_)
+        return false;
+    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    if (code == 0)
+        return false;
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XSync(display_, False);
+    std::this_thread::sleep_for(HOLD_TIME);
+    return true;
+}
+
+bool XSession::tap_key(unsigned long keysym) {
+    return press_key(keysym) && release_key(keysym);
+}
+
+// --- processes --------------------------------------------------------------------------
+
+std::string describe(const ExitStatus& status) {
+    if (status.exited)
+        return "exited with status " + std::to_string(status.code);
+    if (status.signalled)
+        return std::string("killed by signal ") + std::to_string(status.signal) + " (" +
+               strsignal(status.signal) + ")";
+    return "ended in an unknown way";
+}
+
+std::vector<ProcessInfo> descendant_processes(pid_t ancestor) {
+    std::multimap<pid_t, pid_t> children;
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return {};
+    while (const dirent* entry = readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0')
+            continue;
+        const std::string stat = read_whole_file("/proc/" + std::string(entry->d_name) + "/stat");
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state;
+        long parent = 0;
+        if (rest >> state >> parent)
+            children.emplace(static_cast<pid_t>(parent), static_cast<pid_t>(pid));
+    }
+    closedir(proc);
+
+    std::vector<ProcessInfo> found;
+    std::vector<pid_t> todo{ancestor};
+    while (!todo.empty()) {
+        const pid_t parent = todo.back();
+        todo.pop_back();
+        const auto [first, last] = children.equal_range(parent);
+        for (auto it = first; it != last; ++it) {
+            ProcessInfo info;
+            info.pid = it->second;
+            info.parent = parent;
+            const std::string cmdline =
+                read_whole_file("/proc/" + std::to_string(info.pid) + "/cmdline");
+            size_t start = 0;
+            while (start < cmdline.size()) {
+                size_t end = cmdline.find('\0', start);
+                if (end == std::string::npos)
+                    end = cmdline.size();
+                info.arguments.push_back(cmdline.substr(start, end - start));
+                start = end + 1;
+            }
+            found.push_back(info);
+            todo.push_back(info.pid);
+        }
+    }
+    return found;
+}
+
+GameProcess::GameProcess() {
+    char base_template[] = "/tmp/kalevrin-e2e-XXXXXX";
+    if (!mkdtemp(base_template)) {
+        fail(errno_text("mkdtemp"));
+        return;
+    }
+    base_dir_ = base_template;
+    work_dir_ = base_dir_ + "/work";
+    if (mkdir(work_dir_.c_str(), 0700) != 0)
+        fail(errno_text("mkdir"));
+}
+
+GameProcess::~GameProcess() {
+    kill_now();
+    if (!base_dir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(base_dir_, ignored);
+    }
+}
+
+bool GameProcess::fail(const std::string& message) {
+    error_ = message;
+    return false;
+}
+
+bool GameProcess::copy_datafile() {
+    std::error_code ec;
+    std::filesystem::copy_file(LORVENK_DAT_PATH, work_dir_ + "/lorvenk.dat",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec)
+        return fail("copying " LORVENK_DAT_PATH ": " + ec.message());
+    return true;
+}
+
+bool GameProcess::write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(work_dir_ + "/" + name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        return fail("cannot write " + name);
+    return true;
+}
+
+bool GameProcess::file_exists(const std::string& name) const {
+    std::error_code ec;
+    return std::filesystem::exists(work_dir_ + "/" + name, ec);
+}
+
+std::optional<std::vector<uint8_t>> GameProcess::read_file(const std::string& name) const {
+    std::ifstream in(work_dir_ + "/" + name, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
+}
+
+bool GameProcess::start(const std::string& display) {
+    if (pid_ > 0)
+        return fail("already started");
+    if (work_dir_.empty())
+        return fail("no working directory: " + error_);
+
+    const int out_fd =
+        open((base_dir_ + "/stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err_fd =
+        open((base_dir_ + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (out_fd < 0 || err_fd < 0 || null_fd < 0) {
+        for (int fd : {out_fd, err_fd, null_fd})
+            if (fd >= 0)
+                close(fd);
+        return fail(errno_text("open"));
+    }
+
+    CStrings arguments;
+    arguments.strings = {KALEVRIN_EXE};
+    CStrings environment;
+    if (!display.empty())
+        environment.strings.push_back("DISPLAY=" + display);
+    environment.strings.push_back("HOME=" + work_dir_);
+    environment.strings.push_back("PATH=/usr/bin:/bin");
+    char** argv = arguments.get();
+    char** envp = environment.get();
+    const char* directory = work_dir_.c_str();
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls from here on. Its own process group, so that
+        // whatever it starts can be ended with it.
+        setpgid(0, 0);
+        if (chdir(directory) != 0)
+            _exit(127);
+        dup2(null_fd, 0);
+        dup2(out_fd, 1);
+        dup2(err_fd, 2);
+        execve(argv[0], argv, envp);
+        _exit(127);
+    }
+    close(out_fd);
+    close(err_fd);
+    close(null_fd);
+    if (pid < 0)
+        return fail(errno_text("fork"));
+    setpgid(pid, pid); // also here, so that it holds before either side goes on
+    pid_ = pid;
+    return true;
+}
+
+bool GameProcess::running() {
+    if (pid_ <= 0 || exit_status_)
+        return false;
+    int wait_status;
+    if (waitpid(pid_, &wait_status, WNOHANG) == pid_) {
+        exit_status_ = to_exit_status(wait_status);
+        return false;
+    }
+    return true;
+}
+
+std::optional<ExitStatus> GameProcess::wait_exit(std::chrono::milliseconds timeout) {
+    if (pid_ <= 0)
+        return std::nullopt;
+    if (!exit_status_) {
+        int wait_status;
+        if (reap_within(pid_, timeout, wait_status))
+            exit_status_ = to_exit_status(wait_status);
+    }
+    return exit_status_;
+}
+
+void GameProcess::kill_now() {
+    if (pid_ <= 0 || exit_status_)
+        return;
+    const std::vector<ProcessInfo> started = descendants();
+    kill(-pid_, SIGKILL); // the game's process group
+    for (const ProcessInfo& process : started)
+        kill(process.pid, SIGKILL);
+    int wait_status;
+    if (waitpid(pid_, &wait_status, 0) == pid_)
+        exit_status_ = to_exit_status(wait_status);
+}
+
+std::string GameProcess::stderr_text() const {
+    return read_whole_file(base_dir_ + "/stderr.txt");
+}
+
+std::string GameProcess::stdout_text() const {
+    return read_whole_file(base_dir_ + "/stdout.txt");
+}
+
+std::vector<ProcessInfo> GameProcess::descendants() const {
+    if (pid_ <= 0)
+        return {};
+    return descendant_processes(pid_);
+}
+
+} // namespace e2e

@@ -1,0 +1,205 @@
+// End-to-end test harness: a private X server, the game as a child process, its window read
+// back pixel by pixel and driven with synthetic mouse and key events.
+//
+// A test typically does:
+//
+//     XSession x;                       // its own Xvfb, 1024 x 768, depth 16
+//     ASSERT_TRUE(x.start()) << x.error();
+//     GameProcess game;                 // a fresh working directory, nothing in it
+//     ASSERT_TRUE(game.copy_datafile());
+//     ASSERT_TRUE(game.start(x.display_name())) << game.error();
+//     ASSERT_TRUE(x.find_game_window()) << game.stderr_text();
+//     x.park_pointer();                 // the drawn cursor now covers only (799, 599)
+//     EXPECT_TRUE(wait_until([&] { return x.pixel(5, 300) == 0x43D4; }));
+//     x.click_at(400, 300, 1);          // window-relative positions throughout
+//
+// Everything is stopped by the destructors (declare the XSession before the GameProcess so
+// that the game goes first). Nothing here throws: failures are reported by return values,
+// and error() tells what went wrong. All positions are relative to the game's 800 x 600
+// window, whose pixels come back as the game's own 5-6-5 values on the depth-16 server.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+struct DATAFILE;
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+// Long enough for a loaded machine; a passing test never waits this long.
+constexpr std::chrono::milliseconds DEFAULT_TIMEOUT = 30s;
+
+// How long a button or key is held: more than two frames, so that a polled game sees it.
+constexpr std::chrono::milliseconds HOLD_TIME = 60ms;
+
+constexpr int WINDOW_WIDTH = 800;
+constexpr int WINDOW_HEIGHT = 600;
+
+// Polls `condition` every few milliseconds until it holds (true) or `timeout` passes
+// (false). The condition is always evaluated at least once, and once more at the end.
+bool wait_until(const std::function<bool()>& condition,
+                std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+
+// A rectangle of 16-bit pixels, row by row.
+struct Picture {
+    int left = 0; // window position of pixel (0, 0)
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<uint16_t> pixels;
+
+    bool empty() const { return pixels.empty(); }
+    // Pixel at window position (x, y), which must lie inside the rectangle.
+    uint16_t at(int x, int y) const { return pixels[(y - top) * width + (x - left)]; }
+    bool contains(int x, int y) const {
+        return x >= left && x < left + width && y >= top && y < top + height;
+    }
+};
+
+// Formats a pixel value as 0xABCD for failure messages.
+std::string hex16(uint16_t value);
+
+// A private Xvfb (1024 x 768, depth 16, display number of its own choosing) and an Xlib
+// connection to it; the game's window is found in its window tree and read and driven
+// through it.
+class XSession {
+  public:
+    XSession() = default;
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    // Starts the server and connects to it.
+    bool start(std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+    // ":N", for the DISPLAY of a client.
+    const std::string& display_name() const { return display_name_; }
+    _XDisplay* display() const { return display_; }
+    pid_t server_pid() const { return server_pid_; }
+    const std::string& error() const { return error_; }
+
+    // Waits until an 800 x 600 window, at any depth of the tree, is viewable and shows
+    // something other than black. Remembers it for everything below.
+    bool find_game_window(std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+    bool has_game_window() const { return window_ != 0; }
+    // Whether the remembered window still exists and is viewable.
+    bool game_window_viewable();
+    // Window position of the game window's top-left pixel on the screen.
+    bool window_origin(int& root_x, int& root_y);
+
+    // Reads a window rectangle; empty when the window is gone or the rectangle is not inside.
+    Picture grab(int x = 0, int y = 0, int width = WINDOW_WIDTH, int height = WINDOW_HEIGHT);
+    // One pixel of the window, or nothing when it cannot be read.
+    std::optional<uint16_t> pixel(int x, int y);
+    // Reads a rectangle of the whole screen (root window coordinates).
+    Picture grab_screen(int x, int y, int width, int height);
+
+    // Input. Pointer positions are window-relative; buttons are 1 left, 2 middle, 3 right.
+    // Each call is flushed to the server before it returns; a click or tap holds the button
+    // or key for HOLD_TIME, and so does the wait after the release.
+    bool move_pointer(int x, int y);
+    // Puts the pointer on the window's bottom-right pixel, where the game's drawn cursor
+    // covers nothing else. Call before reading pixels to compare.
+    bool park_pointer() { return move_pointer(WINDOW_WIDTH - 1, WINDOW_HEIGHT - 1); }
+    void press_button(int button);
+    void release_button(int button);
+    void click(int button = 1);
+    bool click_at(int x, int y, int button = 1);
+    // Keys by X keysym (XK_Escape, XK_F2, XK_a, ...): false when the keysym has no key.
+    bool press_key(unsigned long keysym);
+    bool release_key(unsigned long keysym);
+    bool tap_key(unsigned long keysym);
+
+  private:
+    bool fail(const std::string& message);
+    void stop();
+
+    pid_t server_pid_ = -1;
+    std::string display_name_;
+    std::string log_path_;
+    _XDisplay* display_ = nullptr;
+    unsigned long window_ = 0;
+    std::string error_;
+};
+
+// How a child process ended.
+struct ExitStatus {
+    bool exited = false; // ended by exit() or a return from main
+    int code = -1;       // its status, when exited
+    bool signalled = false;
+    int signal = 0; // the signal that ended it, when signalled
+};
+std::string describe(const ExitStatus& status);
+
+// A process found under /proc.
+struct ProcessInfo {
+    pid_t pid = 0;
+    pid_t parent = 0;
+    std::vector<std::string> arguments; // argv[0] included
+};
+// The processes whose parent, grandparent, ... is `ancestor`.
+std::vector<ProcessInfo> descendant_processes(pid_t ancestor);
+
+// The game as a child process, in a fresh working directory of its own. The directory is
+// empty until the test puts files there (copy_datafile, write_file). The game's environment
+// holds only DISPLAY (unless empty), HOME (the working directory, so that no ~/.allegrorc
+// reaches it) and PATH=/usr/bin:/bin; its standard output and error go to files beside, not
+// inside, the working directory.
+class GameProcess {
+  public:
+    GameProcess();
+    // Kills the game and everything it started, if still running, and removes the files.
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    const std::string& directory() const { return work_dir_; }
+    const std::string& error() const { return error_; }
+
+    // Copies the built lorvenk.dat into the working directory.
+    bool copy_datafile();
+    bool write_file(const std::string& name, const std::vector<uint8_t>& bytes);
+    bool file_exists(const std::string& name) const;
+    std::optional<std::vector<uint8_t>> read_file(const std::string& name) const;
+
+    // Starts the game with DISPLAY=display (no DISPLAY at all when empty).
+    bool start(const std::string& display);
+    pid_t pid() const { return pid_; }
+    // True while the game has not been seen to end.
+    bool running();
+    // Waits for the game to end; nothing when it is still running after `timeout`.
+    std::optional<ExitStatus> wait_exit(std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+    // The end status, once the game has ended.
+    const std::optional<ExitStatus>& exit_status() const { return exit_status_; }
+    // Kills the game and its descendants at once (SIGKILL) and reaps it.
+    void kill_now();
+
+    std::string stderr_text() const;
+    std::string stdout_text() const;
+    // The processes the game started (children and their children), found under /proc.
+    std::vector<ProcessInfo> descendants() const;
+
+  private:
+    bool fail(const std::string& message);
+
+    std::string base_dir_; // holds work/, stdout.txt and stderr.txt
+    std::string work_dir_;
+    pid_t pid_ = -1;
+    std::optional<ExitStatus> exit_status_;
+    std::string error_;
+};
+
+// The built datafile loaded in this process without a display, with 16-bit pictures in the
+// screen's 5-6-5 layout (red in the high bits), for reference pictures. Loaded once; nullptr
+// when it cannot be loaded.
+DATAFILE* reference_datafile();
+
+} // namespace e2e
