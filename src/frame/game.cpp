@@ -7,13 +7,16 @@
 
 #include "board/board.h"
 #include "board/cell_change_queue.h"
+#include "board/rules.h"
 #include "board/settings.h"
 #include "frame/datafile.h"
 #include "frame/timers.h"
+#include "ui/language.h"
 #include "view/board_geometry.h"
 #include "view/board_view.h"
 #include "view/colour.h"
 #include "view/legacy_text.h"
+#include "view/status_display.h"
 
 bool new_game_requested = false;
 bool quit_requested = false;
@@ -66,6 +69,7 @@ bool start_up() {
 void draw_frame() {
     acquire_screen();
     scare_mouse();
+    draw_status();
     redraw_changed_cells();
     unscare_mouse();
     release_screen();
@@ -88,6 +92,7 @@ void run_logic_ticks() {
         return;
     }
     while (pending_ticks.load() > 0 && board.game_running == 1) {
+        process_tick();
         pending_ticks.fetch_sub(1);
     }
 }
@@ -104,10 +109,14 @@ void run_frames() {
 }
 
 void start_board() {
+    // The font follows the language: Slovak has its own 8-bit set.
+    font = datafile_font(language == LANG_SLOVAK ? LV_FONT_SLOVAK_TXT : LV_FONT_TEXT_TXT);
     new_board();
     change_queue.clear(); // changes pushed on the old board never reach the new one
     place_board(board_side);
     draw_game_screen();
+    reset_status();
+    reset_pointer_state();
     new_game_requested = false;
     quit_requested = false;
 }

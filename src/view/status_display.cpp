@@ -1,0 +1,94 @@
+#include "status_display.h"
+
+#include <allegro.h>
+#include <cstdio>
+
+#include "board/board.h"
+#include "board/settings.h"
+#include "frame/datafile.h"
+#include "frame/timers.h"
+#include "ui/texts.h"
+#include "view/colour.h"
+#include "view/legacy_text.h"
+
+namespace {
+
+constexpr int CLOCK_X = 348, CLOCK_Y = 44;
+constexpr int CELLS_LEFT_X = 570, CELLS_LEFT_Y = 110;
+constexpr int FPS_X = 720, FPS_Y = 580;
+constexpr int VSYNC_X = 720, VSYNC_Y = 590;
+constexpr int MAX_SHOWN_MINUTES = 9;
+
+// What each line showed when it was last drawn; -1 forces a redraw.
+int32_t last_drawn_time = -1;
+int32_t last_drawn_count = -1;
+int32_t last_drawn_rate = -1;
+
+// The clock stands at zero until the mines are laid, stops at 9'59"98, and freezes when the
+// game ends.
+void keep_clock() {
+    if (!board.mines_laid)
+        game_clock.store(0);
+    if (game_clock.load() / TICKS_PER_SECOND > 599)
+        game_clock.store(CLOCK_LIMIT);
+    if (board.game_running == 1)
+        shown_time = game_clock.load();
+}
+
+} // namespace
+
+void format_clock(char (&text)[CLOCK_TEXT_SIZE], int32_t ticks) {
+    if (ticks < 0)
+        ticks = 0;
+    int minutes = ticks / (60 * TICKS_PER_SECOND);
+    if (minutes > MAX_SHOWN_MINUTES)
+        minutes = MAX_SHOWN_MINUTES;
+    const int seconds = ticks / TICKS_PER_SECOND % 60;
+    const int hundredths = ticks % TICKS_PER_SECOND * 2;
+    std::snprintf(text, sizeof text, "%1d'%02d\"%02d", minutes, seconds, hundredths);
+}
+
+int32_t cells_left() {
+    return board.cell_count - mine_count - board.revealed_count;
+}
+
+void reset_status() {
+    shown_time = 0;
+    last_drawn_time = -1;
+    last_drawn_count = -1;
+    last_drawn_rate = -1;
+}
+
+void draw_status() {
+    keep_clock();
+
+    if (shown_time != last_drawn_time) {
+        FONT* clock_font = datafile_font(LV_FONT_CLOCK_TXT);
+        char text[CLOCK_TEXT_SIZE];
+        format_clock(text, shown_time);
+        // The dim "8888888" on black shows the unlit segments under the lit digits.
+        set_text_mode(0);
+        print_text(screen, clock_font, CLOCK_X, CLOCK_Y, LCD_UNLIT_COLOUR, "8888888");
+        set_text_mode(-1);
+        print_text(screen, clock_font, CLOCK_X, CLOCK_Y, LCD_LIT_COLOUR, "%s", text);
+        set_text_mode(BACKGROUND_COLOUR);
+        last_drawn_time = shown_time;
+    }
+
+    const int32_t count = cells_left();
+    if (count != last_drawn_count) {
+        set_text_mode(BACKGROUND_COLOUR);
+        print_text(screen, font, CELLS_LEFT_X, CELLS_LEFT_Y, PANEL_TEXT_COLOUR,
+                   pick_text(TEXT_CELLS_LEFT), count);
+        last_drawn_count = count;
+    }
+
+    const int32_t rate = fps.load();
+    if (rate != last_drawn_rate) {
+        set_text_mode(BACKGROUND_COLOUR);
+        print_text(screen, font, FPS_X, FPS_Y, PANEL_TEXT_COLOUR, "FPS: %d   ", rate);
+        print_text(screen, font, VSYNC_X, VSYNC_Y, PANEL_TEXT_COLOUR, "%s",
+                   vsync_enabled ? "vsync on " : "vsync off");
+        last_drawn_rate = rate;
+    }
+}
