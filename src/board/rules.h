@@ -1,0 +1,30 @@
+// The rules of play: one logic tick reads the mouse and applies the player's action to the
+// cell under the pointer; the first uncovering click lays the mines; uncovering floods empty
+// regions and decides wins and losses. The rules never draw: every view change is pushed
+// onto the change queue.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board.h"
+
+// Pointer state kept between ticks.
+extern bool prev_left;      // left button held at the previous tick
+extern bool prev_right;     // right button held at the previous tick
+extern bool prev_chord;     // chord mode at the previous tick
+extern Position last_hover; // the position under the pointer at the last tick that found one
+extern bool hint_keep;      // hint faces survive the scan of the next tick; kept across games
+extern bool seed_pending;   // the random generator has not been seeded yet in this run
+
+// Per-game reset: no button held, no chord, no position hovered yet.
+void reset_pointer_state();
+
+// One logic tick; run only while the game is running.
+void process_tick();
+
+// Lays mine_count mines anywhere on the board but at (cx, cy), numbers the clear cells and
+// restarts the game clock.
+void lay_mines(int32_t cx, int32_t cy);
+
+// Uncovers (x, y), ends the game if that decides it, and floods an empty region.
+void reveal(int32_t x, int32_t y);
