@@ -11,6 +11,9 @@
 #include "board/settings.h"
 #include "frame/datafile.h"
 #include "frame/timers.h"
+#include "records/hall_of_fame_file.h"
+#include "records/hall_of_fame_table.h"
+#include "records/preferences.h"
 #include "ui/language.h"
 #include "view/board_geometry.h"
 #include "view/board_view.h"
@@ -60,6 +63,9 @@ bool start_up() {
         return false;
     }
     font = datafile_font(LV_FONT_TEXT_TXT);
+
+    load_hall_of_fame(hall_of_fame);
+    load_preferences();
 
     set_text_mode(BACKGROUND_COLOUR);
     return true;
@@ -122,6 +128,7 @@ void start_board() {
 }
 
 [[noreturn]] void shut_down() {
+    save_preferences();
     unload_datafile(datafile);
     datafile = nullptr;
     std::exit(0);
