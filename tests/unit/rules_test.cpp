@@ -746,19 +746,28 @@ TEST_F(RulesChordTest, UncoveringTheLastClearCellWinsAndFlagsEveryMine) {
 
 TEST_F(RulesTest, FloodOpensTheConnectedRegionInOneTick) {
     // Side 14 with two mines in the middle row: one release floods 545 cells from deep
-    // recursion; a flag inside the region stays and blocks the flood through it.
+    // recursion; a flag inside the region stays and blocks the flood through it. The left
+    // button may go down on one cell and come up on another in the next tick: a pressed cell
+    // later in the scan is still pressed when the flood reaches it, and opens with it.
     struct Case {
         const char* name;
         Position click;
+        Position pressed;
         std::vector<Position> flags;
         bool wins;
     };
     const Case cases[] = {
-        {"from the top-left corner", {7, 0}, {}, true},
-        {"from the bottom-right corner", {20, 26}, {}, true},
-        {"from beside the mines", {10, 13}, {}, true},
-        {"around a flag", {7, 0}, {{20, 20}}, false},
-        {"around flags that cut off a corner", {7, 0}, {{19, 26}, {19, 25}, {20, 25}}, false},
+        {"from the top-left corner", {7, 0}, {7, 0}, {}, true},
+        {"from the bottom-right corner", {20, 26}, {20, 26}, {}, true},
+        {"from beside the mines", {10, 13}, {10, 13}, {}, true},
+        {"around a flag", {7, 0}, {7, 0}, {{20, 20}}, false},
+        {"around flags that cut off a corner",
+         {7, 0},
+         {7, 0},
+         {{19, 26}, {19, 25}, {20, 25}},
+         false},
+        {"through a cell still pressed", {7, 0}, {20, 26}, {}, true},
+        {"through a cell pressed earlier in the scan", {20, 26}, {7, 0}, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -767,15 +776,17 @@ TEST_F(RulesTest, FloodOpensTheConnectedRegionInOneTick) {
         for (const Position& f : c.flags)
             right_click(f);
         ASSERT_EQ(board.content[c.click.x][c.click.y], CELL_OPEN);
-        const auto region = flood_region({c.click}, board.view);
 
-        press(c.click);
+        press(c.pressed);
+        const auto region = flood_region({c.click}, board.view);
         const int pushes = tick_with(NO_BUTTON, c.click);
 
-        // One push per uncovered cell plus the win's two flags, all popped in one frame: a
-        // queue that had wrapped would give a smaller count and a view the pops disagree with.
+        // One push per uncovered cell plus the win's two flags (and the covered face of a
+        // pressed cell the scan reaches first), all popped in one frame: a queue that had
+        // wrapped would give a smaller count and a view the pops disagree with.
         const int mark = c.wins ? 2 : 0;
-        EXPECT_EQ(pushes, static_cast<int>(region.size()) + mark);
+        const int unpress = before_in_scan(c.pressed, c.click) ? 1 : 0;
+        EXPECT_EQ(pushes, static_cast<int>(region.size()) + mark + unpress);
         for (const Position& p : board_cells()) {
             const int32_t v = board.view[p.x][p.y];
             if (region.count({p.x, p.y})) {
