@@ -216,6 +216,13 @@ TEST_F(HallOfFameFile, FailedSaveLeavesTheOldFileAlone) {
     save_hall_of_fame(tables, path("missing/melhores.lvk").c_str());
     EXPECT_FALSE(std::filesystem::exists(path("missing")));
 
+    // The temporary is written but cannot replace the target: it is removed again.
+    std::filesystem::create_directories(path("blocked/melhores.lvk/inside"));
+    save_hall_of_fame(tables, path("blocked/melhores.lvk").c_str());
+    EXPECT_TRUE(std::filesystem::is_directory(path("blocked/melhores.lvk/inside")));
+    EXPECT_FALSE(std::filesystem::exists(path("blocked/melhores.lvk.tmp")));
+    std::filesystem::remove_all(path("blocked"));
+
     // Once the way is clear the save replaces the file and leaves no temporary behind.
     std::filesystem::remove(path("melhores.lvk.tmp"));
     save_hall_of_fame(tables, path("melhores.lvk").c_str());
