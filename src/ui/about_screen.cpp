@@ -7,6 +7,7 @@
 #include "frame/timers.h"
 #include "ui/hex_button.h"
 #include "ui/language.h"
+#include "ui/texts.h"
 #include "view/colour.h"
 #include "view/legacy_text.h"
 
@@ -62,12 +63,11 @@ const char* about_text(int index) {
     // Portuguese in code page 850, Slovak in ISO-8859-2.
     switch (index) {
     case 0:
-        return "KALEVRIN";
+        return pick_text(TEXT_ABOUT_TITLE);
     case 1:
-        return pick_text("Version: 1.3 (Windows)", "Vers\xC6o 1.3 (Windows)",
-                         "Verzia: 1.3 (Windows)");
+        return pick_text(TEXT_ABOUT_VERSION);
     case 2:
-        return pick_text("by", "por", "nap\xEDsal");
+        return pick_text(TEXT_ABOUT_BY);
     case 3:
         return "The KALEVRIN developers";
     case 4:
@@ -82,7 +82,7 @@ const char* about_text(int index) {
                          "Biblioteca de jogos: Allegro " ALLEGRO_VERSION_STR,
                          "Hern\xE1 kni\xBEnica: Allegro " ALLEGRO_VERSION_STR);
     case 8:
-        return pick_text("October 2001", "Outubro de 2001", "October 2001");
+        return pick_text(TEXT_ABOUT_DATE);
     default:
         return "";
     }

@@ -9,6 +9,7 @@
 #include "frame/game.h"
 #include "ui/hex_button.h"
 #include "ui/language.h"
+#include "ui/texts.h"
 #include "view/colour.h"
 #include "view/hexagon.h"
 #include "view/legacy_text.h"
@@ -187,40 +188,22 @@ void mark_selected_difficulty() {
     }
 }
 
-// Portuguese in code page 850, Slovak in ISO-8859-2. A hex escape is closed by splitting the
-// string, so that a following letter is not taken as one more hex digit.
 const char* menu_caption(MenuButton which) {
     switch (which) {
     case MENU_BUTTON_START:
-        return pick_text("Start",
-                         "In\xA1"
-                         "cio",
-                         "\xA9"
-                         "tart");
+        return pick_text(TEXT_START);
     case MENU_BUTTON_QUIT:
-        return pick_text("Quit", "Sair", "Koniec");
+        return pick_text(TEXT_QUIT);
     case MENU_BUTTON_EASY:
-        return pick_text("Easy",
-                         "F\xA0"
-                         "cil",
-                         "Mal\xE9");
+        return pick_text(TEXT_EASY);
     case MENU_BUTTON_MEDIUM:
-        return pick_text("Medium",
-                         "M\x82"
-                         "dio",
-                         "Stredn\xE9");
+        return pick_text(TEXT_MEDIUM);
     case MENU_BUTTON_HARD:
-        return pick_text("Hard",
-                         "Dif\xA1"
-                         "cil",
-                         "Ve\xB5"
-                         "k\xE9");
+        return pick_text(TEXT_HARD);
     case MENU_BUTTON_HEROES:
-        return pick_text("Heroes", "Melhores",
-                         "V\xED\xBB"
-                         "azi");
+        return pick_text(TEXT_HEROES);
     case MENU_BUTTON_ABOUT:
-        return pick_text("About", "Sobre", "O hre");
+        return pick_text(TEXT_ABOUT);
     case MENU_BUTTON_SIDE_PLUS:
     case MENU_BUTTON_MINES_PLUS:
         return "+";
@@ -255,14 +238,8 @@ void draw_menu_panel() {
 
     set_text_mode(-1);
     print_text(screen, font, PANEL_X, SIDE_LABEL_Y, PANEL_TEXT_COLOUR, "%s",
-               pick_text("Size: ", "Lado: ",
-                         "Ve\xB5"
-                         "k.: "));
-    print_text(screen, font, PANEL_X, CELL_COUNT_Y, PANEL_TEXT_COLOUR,
-               pick_text("          Hexagons: %d",
-                         "Total de hex\xA0"
-                         "gonos: %d",
-                         "         Hexagonov: %d"),
+               pick_text(TEXT_SIZE_LABEL));
+    print_text(screen, font, PANEL_X, CELL_COUNT_Y, PANEL_TEXT_COLOUR, pick_text(TEXT_CELL_COUNT),
                board.cell_count);
     draw_sprite(screen, datafile_bitmap(LV_CELL_MINE_BMP), MINE_PICTURE_X, MINE_PICTURE_Y);
     print_text(screen, font, MINE_LINE_X, MINE_LINE_Y, PANEL_TEXT_COLOUR, ": %d (%d%%)", mine_count,
