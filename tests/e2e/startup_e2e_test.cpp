@@ -70,46 +70,6 @@ int cells_covering(int sx, int sy) {
     return count;
 }
 
-struct ExpectedPixel {
-    int x;
-    int y;
-    uint16_t colour;
-    std::string what;
-};
-
-// Describes up to `limit` pixels of `picture` that differ from the expectation.
-std::vector<std::string> mismatches(const Picture& picture,
-                                    const std::vector<ExpectedPixel>& expected, size_t limit = 12) {
-    std::vector<std::string> found;
-    size_t total = 0;
-    for (const ExpectedPixel& e : expected) {
-        if (picture.empty() || !picture.contains(e.x, e.y)) {
-            ++total;
-            if (found.size() < limit)
-                found.push_back("(" + std::to_string(e.x) + ", " + std::to_string(e.y) +
-                                ") not read");
-            continue;
-        }
-        const uint16_t seen = picture.at(e.x, e.y);
-        if (seen != e.colour) {
-            ++total;
-            if (found.size() < limit)
-                found.push_back("(" + std::to_string(e.x) + ", " + std::to_string(e.y) + ") " +
-                                e.what + ": " + hex16(seen) + ", expected " + hex16(e.colour));
-        }
-    }
-    if (total > found.size())
-        found.push_back("... " + std::to_string(total) + " pixels differ in all");
-    return found;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += "  " + line + "\n";
-    return text;
-}
-
 uint16_t bitmap_pixel(BITMAP* bitmap, int x, int y) {
     return static_cast<uint16_t>(getpixel(bitmap, x, y));
 }
@@ -132,13 +92,7 @@ class StartupScreen : public ::testing::Test {
 
     // Waits until the window shows every expected pixel, then reports what differs.
     void expect_screen(const std::vector<ExpectedPixel>& expected) {
-        Picture picture;
-        wait_until([&] {
-            picture = x_.grab();
-            return mismatches(picture, expected).empty();
-        });
-        picture = x_.grab();
-        const std::vector<std::string> wrong = mismatches(picture, expected);
+        const std::vector<std::string> wrong = x_.wait_for_pixels(expected);
         EXPECT_TRUE(wrong.empty()) << "the window differs:\n" << joined(wrong);
         EXPECT_TRUE(game_.running()) << "the game ended: " << game_.stderr_text();
     }

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,6 +175,33 @@ std::string hex16(uint16_t value) {
     return text;
 }
 
+std::vector<std::string> mismatches(const Picture& picture,
+                                    const std::vector<ExpectedPixel>& expected, size_t limit) {
+    std::vector<std::string> found;
+    size_t total = 0;
+    for (const ExpectedPixel& e : expected) {
+        const std::string where = "(" + std::to_string(e.x) + ", " + std::to_string(e.y) + ") ";
+        if (!picture.contains(e.x, e.y)) {
+            if (total++ < limit)
+                found.push_back(where + e.what + ": not read");
+            continue;
+        }
+        const uint16_t seen = picture.at(e.x, e.y);
+        if (seen != e.colour && total++ < limit)
+            found.push_back(where + e.what + ": " + hex16(seen) + ", expected " + hex16(e.colour));
+    }
+    if (total > found.size())
+        found.push_back("... " + std::to_string(total) + " pixels differ in all");
+    return found;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += "  " + line + "\n";
+    return text;
+}
+
 // --- XSession ---------------------------------------------------------------------------
 
 XSession::~XSession() {
@@ -210,7 +238,9 @@ bool XSession::start(std::chrono::milliseconds timeout) {
 
     const pid_t pid = fork();
     if (pid == 0) {
-        // Only async-signal-safe calls from here on.
+        // Only async-signal-safe calls from here on. The server goes when the test goes,
+        // even when the test is killed.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         fcntl(fds[1], F_SETFD, 0); // the display number is written here
         if (null_fd >= 0)
             dup2(null_fd, 0);
@@ -368,6 +398,18 @@ std::optional<uint16_t> XSession::pixel(int x, int y) {
     if (picture.empty())
         return std::nullopt;
     return picture.pixels[0];
+}
+
+std::vector<std::string> XSession::wait_for_pixels(const std::vector<ExpectedPixel>& expected,
+                                                   std::chrono::milliseconds timeout) {
+    std::vector<std::string> wrong;
+    wait_until(
+        [&] {
+            wrong = mismatches(grab(), expected);
+            return wrong.empty();
+        },
+        timeout);
+    return wrong;
 }
 
 Picture XSession::grab_screen(int x, int y, int width, int height) {
@@ -600,8 +642,9 @@ bool GameProcess::start(const std::string& display) {
     const pid_t pid = fork();
     if (pid == 0) {
         // Only async-signal-safe calls from here on. Its own process group, so that
-        // whatever it starts can be ended with it.
+        // whatever it starts can be ended with it; and it goes when the test goes.
         setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (chdir(directory) != 0)
             _exit(127);
         dup2(null_fd, 0);

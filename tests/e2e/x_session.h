@@ -9,7 +9,7 @@
 //     ASSERT_TRUE(game.copy_datafile());
 //     ASSERT_TRUE(game.start(x.display_name())) << game.error();
 //     ASSERT_TRUE(x.find_game_window()) << game.stderr_text();
-//     x.park_pointer();                 // the drawn cursor now covers only (799, 599)
+//     x.park_pointer();                 // the drawn cursor now covers only 798..799 x 598..599
 //     EXPECT_TRUE(wait_until([&] { return x.pixel(5, 300) == 0x43D4; }));
 //     x.click_at(400, 300, 1);          // window-relative positions throughout
 //
@@ -68,6 +68,21 @@ struct Picture {
 // Formats a pixel value as 0xABCD for failure messages.
 std::string hex16(uint16_t value);
 
+// A window pixel and the colour it should have; `what` names it in failure messages.
+struct ExpectedPixel {
+    int x;
+    int y;
+    uint16_t colour;
+    std::string what;
+};
+
+// One line for each of the first `limit` expected pixels that `picture` does not show (or
+// does not hold), and a last line with the total when there are more. Empty when all match.
+std::vector<std::string> mismatches(const Picture& picture,
+                                    const std::vector<ExpectedPixel>& expected, size_t limit = 12);
+// The lines, each indented and ended, for a failure message.
+std::string joined(const std::vector<std::string>& lines);
+
 // A private Xvfb (1024 x 768, depth 16, display number of its own choosing) and an Xlib
 // connection to it; the game's window is found in its window tree and read and driven
 // through it.
@@ -99,6 +114,10 @@ class XSession {
     Picture grab(int x = 0, int y = 0, int width = WINDOW_WIDTH, int height = WINDOW_HEIGHT);
     // One pixel of the window, or nothing when it cannot be read.
     std::optional<uint16_t> pixel(int x, int y);
+    // Waits until the window shows every expected pixel; returns the mismatches of the last
+    // look (empty on success): EXPECT_TRUE(m.empty()) << joined(m).
+    std::vector<std::string> wait_for_pixels(const std::vector<ExpectedPixel>& expected,
+                                             std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
     // Reads a rectangle of the whole screen (root window coordinates).
     Picture grab_screen(int x, int y, int width, int height);
 
@@ -106,8 +125,9 @@ class XSession {
     // Each call is flushed to the server before it returns; a click or tap holds the button
     // or key for HOLD_TIME, and so does the wait after the release.
     bool move_pointer(int x, int y);
-    // Puts the pointer on the window's bottom-right pixel, where the game's drawn cursor
-    // covers nothing else. Call before reading pixels to compare.
+    // Puts the pointer on the window's bottom-right pixel. The game draws its cursor into the
+    // picture, one pixel up and left of the pointer, so it then covers only the 2 x 2 pixels
+    // at 798..799, 598..599. Call before reading pixels to compare.
     bool park_pointer() { return move_pointer(WINDOW_WIDTH - 1, WINDOW_HEIGHT - 1); }
     void press_button(int button);
     void release_button(int button);
