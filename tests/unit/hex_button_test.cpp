@@ -308,8 +308,14 @@ TEST_F(HexButtonFaces, PercentSignsInACaptionArePrintedAsTheyAre) {
     EXPECT_FALSE(same_pixels(percent.face_up, digit.face_up, 0, 0, 69, 69));
 }
 
+// Starts the library before the members that need it are built.
+struct LibraryStarted {
+    LibraryStarted() { load_game_datafile(); }
+};
+
 class HexButtonDraw : public HexButtonFaces {
   protected:
+    LibraryStarted started;
     MemoryScreen screen_bitmap;
 };
 
