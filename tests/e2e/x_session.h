@@ -134,6 +134,9 @@ class XSession {
     void click(int button = 1);
     bool click_at(int x, int y, int button = 1);
     // Keys by X keysym (XK_Escape, XK_F2, XK_a, ...): false when the keysym has no key.
+    // The key is pressed as it is; for a shifted character hold XK_Shift_L around the tap.
+    // A key that the game must see held across its polls: press_key, wait for the effect
+    // with wait_until, then release_key.
     bool press_key(unsigned long keysym);
     bool release_key(unsigned long keysym);
     bool tap_key(unsigned long keysym);
