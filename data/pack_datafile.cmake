@@ -3,6 +3,8 @@
 # dat crashes on some inputs and then leaves a broken file, so it builds a temporary one.
 
 # Objects in index order: (type file) pairs.
+cmake_minimum_required(VERSION 3.25)
+
 set(OBJECTS
   BMP emblem_sk.bmp         #  0 Slovak emblem
   FONT font_text.txt        #  1 English and Portuguese text (code page 850)
@@ -53,6 +55,8 @@ endforeach()
 
 # -s1 drops the GrabberInfo object and the DATE and ORIG properties: reproducible builds.
 run_dat(-s1 ${TMP})
+get_filename_component(index_dir ${INDEX_H} DIRECTORY)
+file(MAKE_DIRECTORY ${index_dir})
 run_dat(-h ${INDEX_H}.tmp -p LV ${TMP})
 
 # The header's date line would differ from build to build.
