@@ -29,6 +29,11 @@ int screen_y(const HexButton& b, int dy) {
     return b.y + 1 + dy;
 }
 
+// Starts the library before the members that need it are built.
+struct LibraryStarted {
+    LibraryStarted() { load_game_datafile(); }
+};
+
 class HexButtonInside : public ::testing::Test {
   protected:
     void SetUp() override { start_headless_allegro(); }
@@ -96,6 +101,7 @@ class HexButtonUpdate : public ::testing::Test {
             set_mouse(BUTTON_X + 1, BUTTON_Y + 1, buttons);
     }
 
+    LibraryStarted started;
     HexButton button{BUTTON_X, BUTTON_Y, 34, BUTTON_SHAPE_HEXAGON};
 };
 
@@ -307,11 +313,6 @@ TEST_F(HexButtonFaces, PercentSignsInACaptionArePrintedAsTheyAre) {
     digit.render_faces(16, 42, 14, 2, "0");
     EXPECT_FALSE(same_pixels(percent.face_up, digit.face_up, 0, 0, 69, 69));
 }
-
-// Starts the library before the members that need it are built.
-struct LibraryStarted {
-    LibraryStarted() { load_game_datafile(); }
-};
 
 class HexButtonDraw : public HexButtonFaces {
   protected:
