@@ -354,15 +354,13 @@ Glyph clock_digit(const char* segments) {
     return g;
 }
 
-// The minute and second marks: short slanted ticks in the upper half of the cell.
-Glyph clock_tick(const std::vector<int>& columns) {
+// The minute and second marks: short bars in the upper loop of the unlit eight.
+Glyph clock_tick(const std::vector<int>& left_columns, int width) {
     Glyph g(CLOCK_W, CLOCK_H);
-    for (int column : columns)
-        for (int y = 5; y <= 9; y++) {
-            const int x = column + (9 - y) / 2; // leans to the right as it rises
-            g.set(x, y);
-            g.set(x + 1, y);
-        }
+    for (int left : left_columns)
+        for (int y = 4; y <= 9; y++)
+            for (int x = left; x < left + width; x++)
+                g.set(x, y);
     return g;
 }
 
@@ -371,8 +369,8 @@ void write_clock_font() {
                                            "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
     std::vector<FontGlyph> glyphs;
     glyphs.push_back({' ', Glyph(CLOCK_W, CLOCK_H)});
-    glyphs.push_back({'"', clock_tick({3, 7})});
-    glyphs.push_back({'\'', clock_tick({5})});
+    glyphs.push_back({'"', clock_tick({4, 7}, 2)});
+    glyphs.push_back({'\'', clock_tick({5}, 3)});
     for (int d = 0; d < 10; d++)
         glyphs.push_back({'0' + d, clock_digit(digits[d])});
     write_font("font_clock", glyphs);
@@ -656,44 +654,49 @@ Picture slovak_emblem() {
     return pic;
 }
 
-Picture english_emblem() {
-    constexpr Rgb BLUE{1, 33, 105};
-    constexpr Rgb WHITE{250, 250, 250};
-    constexpr Rgb RED{200, 16, 46};
-    Picture pic(EMBLEM_W, EMBLEM_H, BLUE);
+// The union flag at a point of the 26 x 16 field: 0 blue, 1 white, 2 red.
+int union_flag_at(double px, double py) {
+    // St George's cross, red with a white border, over everything else.
+    if ((px >= 11.0 && px < 15.0) || (py >= 6.0 && py < 10.0))
+        return 2;
+    if ((px >= 10.0 && px < 16.0) || (py >= 5.0 && py < 11.0))
+        return 1;
     const double length = std::sqrt(double(EMBLEM_W * EMBLEM_W + EMBLEM_H * EMBLEM_H));
+    // Signed distances from the two diagonals: positive above-right of the falling one,
+    // below-right of the rising one.
+    const double falling = (EMBLEM_H * px - EMBLEM_W * py) / length;
+    const double rising = (EMBLEM_H * px + EMBLEM_W * py - EMBLEM_W * EMBLEM_H) / length;
+    // The red saltire is counterchanged: it runs beside the centre line, on the clockwise
+    // side of each arm.
+    const bool hoist = px < EMBLEM_W / 2.0;
+    const double falling_red = hoist ? -falling : falling;
+    const double rising_red = hoist ? rising : -rising;
+    constexpr double WHITE_HALF = 1.4;
+    constexpr double RED_WIDTH = 1.0;
+    if ((falling_red > 0.0 && falling_red <= RED_WIDTH) ||
+        (rising_red > 0.0 && rising_red <= RED_WIDTH))
+        return 2;
+    if ((falling >= -WHITE_HALF && falling <= WHITE_HALF) ||
+        (rising >= -WHITE_HALF && rising <= WHITE_HALF))
+        return 1;
+    return 0;
+}
+
+Picture english_emblem() {
+    constexpr Rgb COLOURS[3] = {{1, 33, 105}, {250, 250, 250}, {200, 16, 46}};
+    Picture pic(EMBLEM_W, EMBLEM_H, COLOURS[0]);
+    // Each pixel takes the colour that covers most of it, sampled 4 x 4.
     for (int y = 0; y < EMBLEM_H; y++)
         for (int x = 0; x < EMBLEM_W; x++) {
-            const double px = x + 0.5;
-            const double py = y + 0.5;
-            // Signed distances from the two diagonals: positive above-right of the falling one,
-            // below-right of the rising one.
-            const double falling = (EMBLEM_H * px - EMBLEM_W * py) / length;
-            const double rising = (EMBLEM_H * px + EMBLEM_W * py - EMBLEM_W * EMBLEM_H) / length;
-            const bool hoist = px < EMBLEM_W / 2.0;
-            // The red saltire is counterchanged: it runs beside the centre line, on the
-            // clockwise side of each arm.
-            const double falling_red = hoist ? -falling : falling;
-            const double rising_red = hoist ? rising : -rising;
-            Rgb c = BLUE;
-            const bool on_falling = falling >= -1.5 && falling <= 1.5;
-            const bool on_rising = rising >= -1.5 && rising <= 1.5;
-            if (on_falling || on_rising)
-                c = WHITE;
-            if ((on_falling && falling_red > 0.0 && falling_red <= 1.0) ||
-                (on_rising && rising_red > 0.0 && rising_red <= 1.0))
-                c = RED;
-            pic.set(x, y, c);
-        }
-    // St George's cross with its white border.
-    for (int y = 0; y < EMBLEM_H; y++)
-        for (int x = 0; x < EMBLEM_W; x++) {
-            const bool white = (x >= 10 && x <= 15) || (y >= 5 && y <= 10);
-            const bool red = (x >= 11 && x <= 14) || (y >= 6 && y <= 9);
-            if (red)
-                pic.set(x, y, RED);
-            else if (white)
-                pic.set(x, y, WHITE);
+            int votes[3] = {0, 0, 0};
+            for (int sy = 0; sy < 4; sy++)
+                for (int sx = 0; sx < 4; sx++)
+                    votes[union_flag_at(x + (sx + 0.5) / 4.0, y + (sy + 0.5) / 4.0)]++;
+            int best = 0;
+            for (int c = 1; c < 3; c++)
+                if (votes[c] > votes[best])
+                    best = c;
+            pic.set(x, y, COLOURS[best]);
         }
     return pic;
 }
