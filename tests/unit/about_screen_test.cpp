@@ -166,9 +166,15 @@ TEST_F(About, TextsInTheThreeLanguages) {
          "October 2001"},
         {7, "Version: 1.3 (Windows)", "by", "October 2001"},
     };
-    const std::string compiler_version = std::to_string(__GNUC__) + "." +
+#if defined(__clang__)
+    const std::string compiler_version = "Clang " + std::to_string(__clang_major__) + "." +
+                                         std::to_string(__clang_minor__) + "." +
+                                         std::to_string(__clang_patchlevel__);
+#else
+    const std::string compiler_version = "GCC " + std::to_string(__GNUC__) + "." +
                                          std::to_string(__GNUC_MINOR__) + "." +
                                          std::to_string(__GNUC_PATCHLEVEL__);
+#endif
     for (const auto& c : cases) {
         language = c.language;
         EXPECT_STREQ(about_text(0), "KALEVRIN");
