@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "board/settings.h"
 #include "frame/datafile.h"
+#include "ui/main_menu.h"
 #include "view/board_geometry.h"
 #include "view/board_view.h"
 
@@ -19,6 +20,11 @@ void BM_DrawGameScreenSide14(benchmark::State& state) {
     datafile = load_datafile(LORVENK_DAT_PATH);
     if (datafile == nullptr) {
         state.SkipWithError("lorvenk.dat couldn't be loaded");
+        return;
+    }
+    font = datafile_font(LV_FONT_TEXT_TXT);
+    if (!build_menu()) {
+        state.SkipWithError("the buttons couldn't be built");
         return;
     }
     BITMAP* memory_screen = create_bitmap(800, 600);

@@ -14,7 +14,10 @@
 #include "records/hall_of_fame_file.h"
 #include "records/hall_of_fame_table.h"
 #include "records/preferences.h"
+#include "ui/about_screen.h"
+#include "ui/hex_button.h"
 #include "ui/language.h"
+#include "ui/main_menu.h"
 #include "view/board_geometry.h"
 #include "view/board_view.h"
 #include "view/colour.h"
@@ -65,7 +68,13 @@ bool start_up() {
     font = datafile_font(LV_FONT_TEXT_TXT);
 
     load_hall_of_fame(hall_of_fame);
+    if (!build_menu()) {
+        allegro_message("Not enough memory for the buttons.");
+        allegro_exit();
+        return false;
+    }
     load_preferences();
+    mark_selected_difficulty();
 
     set_text_mode(BACKGROUND_COLOUR);
     return true;
@@ -76,6 +85,7 @@ void draw_frame() {
     acquire_screen();
     scare_mouse();
     draw_status();
+    draw_menu_buttons();
     redraw_changed_cells();
     unscare_mouse();
     release_screen();
@@ -107,6 +117,9 @@ void run_frames() {
     for (;;) {
         draw_frame();
         pace_frame();
+        if (about_button().update())
+            show_about_screen();
+        poll_menu();
         run_logic_ticks();
         frames_this_second.fetch_add(1);
         if (new_game_requested)
@@ -117,6 +130,7 @@ void run_frames() {
 void start_board() {
     // The font follows the language: Slovak has its own 8-bit set.
     font = datafile_font(language == LANG_SLOVAK ? LV_FONT_SLOVAK_TXT : LV_FONT_TEXT_TXT);
+    render_menu_captions();
     new_board();
     change_queue.clear(); // changes pushed on the old board never reach the new one
     place_board(board_side);

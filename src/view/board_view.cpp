@@ -4,6 +4,7 @@
 #include "board/cell_change_queue.h"
 #include "board/settings.h"
 #include "frame/datafile.h"
+#include "ui/main_menu.h"
 #include "view/board_geometry.h"
 #include "view/colour.h"
 #include "view/hexagon.h"
@@ -76,7 +77,9 @@ void draw_game_screen() {
     scare_mouse();
     clear_to_color(screen, BACKGROUND_COLOUR);
     draw_sprite(screen, datafile_bitmap(LV_CLOCK_FRAME_BMP), CLOCK_FRAME_X, CLOCK_FRAME_Y);
+    draw_menu_panel();
     draw_side_ruler(board_side);
+    draw_all_menu_buttons();
     for (int32_t x = 0; x < GRID_SIZE; ++x)
         for (int32_t y = 0; y < GRID_SIZE; ++y)
             if (board.view[x][y] == CELL_COVERED)
