@@ -17,7 +17,7 @@ inline DATAFILE* load_game_datafile() {
 // Points `screen` at an 800 x 600 memory bitmap for the lifetime of the object.
 class MemoryScreen {
   public:
-    MemoryScreen() : saved(screen), bitmap(create_bitmap(800, 600)) { screen = bitmap; }
+    MemoryScreen() : saved(screen), bitmap(started_bitmap()) { screen = bitmap; }
     ~MemoryScreen() {
         screen = saved;
         destroy_bitmap(bitmap);
@@ -27,6 +27,10 @@ class MemoryScreen {
     BITMAP* get() const { return bitmap; }
 
   private:
+    static BITMAP* started_bitmap() {
+        start_headless_allegro();
+        return create_bitmap(800, 600);
+    }
     BITMAP* saved;
     BITMAP* bitmap;
 };
