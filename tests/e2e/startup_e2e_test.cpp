@@ -1,5 +1,6 @@
 // The game started for real under a private X server: the first screen, and the ways start-up
 // fails.
+#include <X11/keysym.h>
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -205,6 +206,30 @@ TEST_F(StartupScreen, ShowsTheSideRulerWithTenNumberedHexagons) {
     destroy_bitmap(reference);
     destroy_bitmap(digits);
     expect_screen(expected);
+}
+
+TEST_F(StartupScreen, EscapeEndsWithStatusZeroAndSavesTheDefaultPreferences) {
+    // Wait for the board, so that the frame loop is polling the keys.
+    BITMAP* covered = static_cast<BITMAP*>(data_[COVERED_CELL_PICTURE].dat);
+    const Point centre = corner(9, 9);
+    std::vector<ExpectedPixel> board;
+    for (int dx = 5; dx < 15; ++dx)
+        board.push_back({centre.x + dx, centre.y + 11, bitmap_pixel(covered, dx, 11), "centre"});
+    const std::vector<std::string> wrong = x_.wait_for_pixels(board);
+    ASSERT_TRUE(wrong.empty()) << joined(wrong);
+
+    // Held until the game has ended: the frame loop reads the key as it is at each poll.
+    ASSERT_TRUE(x_.press_key(XK_Escape));
+    const std::optional<ExitStatus> status = game_.wait_exit();
+    x_.release_key(XK_Escape);
+    ASSERT_TRUE(status.has_value()) << "the game did not end on Escape";
+    EXPECT_TRUE(status->exited) << describe(*status);
+    EXPECT_EQ(status->code, 0) << describe(*status);
+
+    // Medium, side 10, 50 mines, retrace wait on, English: 17 bytes, little-endian.
+    const std::vector<uint8_t> defaults = {2, 0, 0, 0, 10, 0, 0, 0, 50, 0, 0, 0, 1, 0, 0, 0, 0};
+    EXPECT_EQ(game_.read_file("prefere.lvk"), defaults);
+    EXPECT_FALSE(game_.file_exists("melhores.lvk")) << "quitting does not write the hall of fame";
 }
 
 bool is_xmessage(const ProcessInfo& process) {
