@@ -1,0 +1,95 @@
+#include "name_entry.h"
+
+#include <allegro.h>
+
+#include "records/hall_of_fame_file.h"
+#include "records/hall_of_fame_screen.h"
+#include "ui/texts.h"
+#include "view/hexagon.h"
+#include "view/legacy_text.h"
+
+namespace {
+
+constexpr int KEY_CODE_MASK = 0xFF; // readkey's low byte is the character code
+
+// Screen position of name cell j of row r: its box and its text.
+int cell_left(int j, int r) {
+    return HALL_PANEL_X + hall_cell_left(hall_name_cell_x(j), r);
+}
+int cell_top(int r) {
+    return HALL_PANEL_Y + hall_cell_top(r);
+}
+int cell_text_x(int j, int r) {
+    return HALL_PANEL_X + hall_cell_text_x(hall_name_cell_x(j), r);
+}
+int cell_text_y(int r) {
+    return HALL_PANEL_Y + hall_cell_text_y(r);
+}
+
+void show_key(const NameKeyResult& result, int r) {
+    const int j = result.cell;
+    scare_mouse();
+    if (result.action == NAME_KEY_ERASED) {
+        // The space's box paints over the old character, then the cell sinks.
+        print_text_centre(screen, font, cell_text_x(j, r), cell_text_y(r), NAME_TYPED_COLOUR, " ");
+        draw_hex_sunken(screen, cell_left(j, r), cell_top(r), HALL_CELL_RADIUS, NAME_CELL_RED,
+                        NAME_CELL_GREEN, NAME_CELL_BLUE);
+    } else {
+        draw_hex_raised(screen, cell_left(j, r), cell_top(r), HALL_CELL_RADIUS, NAME_CELL_RED,
+                        NAME_CELL_GREEN, NAME_CELL_BLUE);
+        print_text_centre(screen, font, cell_text_x(j, r), cell_text_y(r), NAME_TYPED_COLOUR, "%c",
+                          result.character);
+    }
+    unscare_mouse();
+}
+
+} // namespace
+
+NameKeyResult apply_name_key(char (&name)[HALL_OF_FAME_NAME_SIZE], int& p, int key) {
+    const int code = key & KEY_CODE_MASK;
+    if (code == NAME_KEY_BACKSPACE) {
+        if (p > 0)
+            --p;
+        return {NAME_KEY_ERASED, p, 0};
+    }
+    if (code == NAME_KEY_ENTER) {
+        name[p] = '\0';
+        return {NAME_KEY_FINISHED, p, 0};
+    }
+    if (p == HALL_OF_FAME_NAME_LENGTH)
+        p = HALL_OF_FAME_NAME_LENGTH - 1; // the fifteenth cell takes every further character
+    name[p] = static_cast<char>(code);
+    const NameKeyResult result{NAME_KEY_STORED, p, code};
+    ++p;
+    return result;
+}
+
+void enter_name(HallOfFameTable& table, int r, int (*read_key)()) {
+    if (read_key == nullptr)
+        read_key = readkey;
+    char(&name)[HALL_OF_FAME_NAME_SIZE] = table.entries[r].name;
+
+    scare_mouse();
+    print_text_centre(screen, font, NAME_PROMPT_X, NAME_PROMPT_Y, NAME_PROMPT_COLOUR, "%s",
+                      pick_text(TEXT_NAME_PROMPT));
+    unscare_mouse();
+
+    clear_keybuf(); // keys pressed during the game do not reach the name
+    set_text_mode(NAME_CELL_COLOUR);
+
+    int p = 0;
+    for (;;) {
+        const NameKeyResult result = apply_name_key(name, p, read_key());
+        if (result.action == NAME_KEY_FINISHED)
+            break;
+        show_key(result, r);
+    }
+
+    save_hall_of_fame(hall_of_fame);
+
+    set_text_mode(HALL_PANEL_COLOUR);
+    scare_mouse();
+    print_text_centre(screen, font, NAME_PROMPT_X, NAME_PROMPT_Y, NAME_ERASER_COLOUR, "%*s",
+                      NAME_ERASER_LENGTH, "");
+    unscare_mouse();
+}
