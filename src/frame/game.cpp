@@ -12,6 +12,7 @@
 #include "frame/datafile.h"
 #include "frame/timers.h"
 #include "records/hall_of_fame_file.h"
+#include "records/hall_of_fame_screen.h"
 #include "records/hall_of_fame_table.h"
 #include "records/preferences.h"
 #include "ui/about_screen.h"
@@ -119,6 +120,7 @@ void run_frames() {
         pace_frame();
         if (about_button().update())
             show_about_screen();
+        check_hall_of_fame();
         poll_menu();
         run_logic_ticks();
         frames_this_second.fetch_add(1);
@@ -137,6 +139,7 @@ void start_board() {
     draw_game_screen();
     reset_status();
     reset_pointer_state();
+    reset_hall_of_fame_state();
     new_game_requested = false;
     quit_requested = false;
 }
