@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -156,6 +157,57 @@ Picture picture_from_image(XImage* image, int left, int top, int width, int heig
     return picture;
 }
 
+// The library's default mouse arrow: '#' black, 'o' white, ' ' transparent.
+constexpr const char* CURSOR_ARROW[] = {
+    "##        ", //
+    "#o#       ", //
+    "#oo#      ", //
+    "#ooo#     ", //
+    "#oooo#    ", //
+    "#ooooo#   ", //
+    "#oooooo#  ", //
+    "#ooooooo# ", //
+    "#oooooooo#", //
+    "#ooooo### ", //
+    "#oo#oo#   ", //
+    "#o# #oo#  ", //
+    " #  #oo#  ", //
+    "     #oo# ", //
+    "     #oo# ", //
+    "      ##  ", //
+};
+constexpr auto CURSOR_LOOK_TIME = 250ms; // how long a move may take to show, before a retry
+
+bool has_delete_protocol(Display* display, Window window, Atom delete_window) {
+    Atom* protocols = nullptr;
+    int count = 0;
+    if (!XGetWMProtocols(display, window, &protocols, &count))
+        return false;
+    bool found = false;
+    for (int i = 0; i < count; ++i)
+        found = found || protocols[i] == delete_window;
+    XFree(protocols);
+    return found;
+}
+
+// The first window below `parent`, depth first, that takes WM_DELETE_WINDOW.
+Window find_closable_window(Display* display, Window parent, Atom delete_window) {
+    Window root_return = 0;
+    Window parent_return = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root_return, &parent_return, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i)
+        found = has_delete_protocol(display, children[i], delete_window)
+                    ? children[i]
+                    : find_closable_window(display, children[i], delete_window);
+    if (children)
+        XFree(children);
+    return found;
+}
+
 } // namespace
 
 bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
@@ -167,6 +219,22 @@ bool wait_until(const std::function<bool()>& condition, std::chrono::millisecond
             return condition();
         std::this_thread::sleep_for(POLL_INTERVAL);
     }
+}
+
+bool shows_cursor(const Picture& picture, int x, int y) {
+    int compared = 0;
+    for (int row = 0; row < 16; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            const char c = CURSOR_ARROW[row][column];
+            const int px = x - 1 + column, py = y - 1 + row;
+            if (c == ' ' || !picture.contains(px, py))
+                continue;
+            if (picture.at(px, py) != (c == '#' ? 0x0000 : 0xFFFF))
+                return false;
+            ++compared;
+        }
+    }
+    return compared > 0;
 }
 
 std::string hex16(uint16_t value) {
@@ -435,6 +503,33 @@ bool XSession::move_pointer(int x, int y) {
     return true;
 }
 
+bool XSession::point_at(int x, int y, std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    const int away_x = x > 0 ? x - 1 : x + 1; // a nudge for a move the game did not take in
+    for (;;) {
+        if (!move_pointer(x, y))
+            return fail("cannot move the pointer: no game window");
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const std::chrono::milliseconds look =
+            std::min<std::chrono::milliseconds>(CURSOR_LOOK_TIME, left);
+        if (wait_until([&] { return shows_cursor(grab(), x, y); }, look))
+            return true;
+        if (Clock::now() >= deadline)
+            return fail("the game's cursor never showed at (" + std::to_string(x) + ", " +
+                        std::to_string(y) + ")");
+        move_pointer(away_x, y);
+        std::this_thread::sleep_for(POLL_INTERVAL);
+    }
+}
+
+bool XSession::click_on(int x, int y, int button) {
+    if (!point_at(x, y))
+        return false;
+    click(button);
+    return true;
+}
+
 void XSession::press_button(int button) {
     if (!display_)
         return;
@@ -490,6 +585,30 @@ bool XSession::release_key(unsigned long keysym) {
 
 bool XSession::tap_key(unsigned long keysym) {
     return press_key(keysym) && release_key(keysym);
+}
+
+bool XSession::request_close() {
+    if (!display_)
+        return fail("not connected");
+    const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+    const Atom delete_window = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    const Window window =
+        find_closable_window(display_, DefaultRootWindow(display_), delete_window);
+    if (window == 0)
+        return fail("no window takes WM_DELETE_WINDOW");
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(delete_window);
+    event.xclient.data.l[1] = CurrentTime;
+    last_x_error = 0;
+    const Status sent = XSendEvent(display_, window, False, NoEventMask, &event);
+    XSync(display_, False);
+    if (!sent || last_x_error != 0)
+        return fail("cannot send WM_DELETE_WINDOW");
+    return true;
 }
 
 // --- processes --------------------------------------------------------------------------

@@ -129,6 +129,15 @@ class XSession {
     // picture, one pixel up and left of the pointer, so it then covers only the 2 x 2 pixels
     // at 798..799, 598..599. Call before reading pixels to compare.
     bool park_pointer() { return move_pointer(WINDOW_WIDTH - 1, WINDOW_HEIGHT - 1); }
+    // The game draws its own cursor where it believes the pointer is, and it may not have
+    // taken in a move yet (the first move after start-up can even be lost): a click sent then
+    // lands where the game last saw the pointer. point_at moves the pointer and waits until
+    // the game's cursor is drawn at (x, y), moving it off and back again while it is not;
+    // false when it never is. click_on points first, then clicks; park_pointer_seen parks
+    // and waits likewise.
+    bool point_at(int x, int y, std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+    bool click_on(int x, int y, int button = 1);
+    bool park_pointer_seen() { return point_at(WINDOW_WIDTH - 1, WINDOW_HEIGHT - 1); }
     void press_button(int button);
     void release_button(int button);
     void click(int button = 1);
@@ -141,6 +150,12 @@ class XSession {
     bool release_key(unsigned long keysym);
     bool tap_key(unsigned long keysym);
 
+    // What a window manager sends when the close button of the window's frame is clicked: a
+    // WM_DELETE_WINDOW message to the first window, depth first from the root, whose
+    // WM_PROTOCOLS include it (the game's top-level window, which may be the parent of the
+    // 800 x 600 one). False when no window takes it.
+    bool request_close();
+
   private:
     bool fail(const std::string& message);
     void stop();
@@ -152,6 +167,11 @@ class XSession {
     unsigned long window_ = 0;
     std::string error_;
 };
+
+// Whether `picture` shows the game's mouse cursor for the pointer at window position (x, y):
+// the library's 10 x 16 arrow, black and white, its tip one pixel up and left of the
+// pointer. Only the arrow's pixels inside the picture are compared.
+bool shows_cursor(const Picture& picture, int x, int y);
 
 // How a child process ended.
 struct ExitStatus {
