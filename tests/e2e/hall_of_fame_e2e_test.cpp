@@ -353,6 +353,7 @@ class HallOfFameWindow : public ::testing::Test {
     }
 
     void expect_screen(const std::vector<ExpectedPixel>& expected, const std::string& when) {
+        ASSERT_FALSE(expected.empty()) << when << ": no reference pixels";
         const std::vector<std::string> wrong = x_.wait_for_pixels(expected);
         EXPECT_TRUE(wrong.empty()) << when << ":\n" << joined(wrong);
     }
@@ -439,6 +440,7 @@ TEST_F(HallOfFameWindow, RobotWinsEasyEntersItsNameAndFindsItInTheNextRun) {
         }
         std::vector<ExpectedPixel> expected = typed_name_pixels(0, key.shown);
         append(expected, rank_pixels(0, true));
+        ASSERT_FALSE(expected.empty());
         const std::vector<std::string> wrong = x_.wait_for_pixels(expected);
         ASSERT_TRUE(wrong.empty()) << "after typing towards \"" << key.shown << "\":\n"
                                    << joined(wrong);
