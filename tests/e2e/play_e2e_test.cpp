@@ -34,12 +34,13 @@ class Play : public ::testing::Test {
 
     int shown(Cell cell) { return board_.shown(x_.grab(), cell); }
 
-    // Clicks the middle of a cell with `button` and parks the pointer out of the way.
+    // Clicks the middle of a cell with `button`, once the game has seen the pointer there,
+    // and parks the pointer out of the way.
     void click(Cell cell, int button = 1) {
         int x, y;
         board_.centre(cell, x, y);
-        ASSERT_TRUE(x_.click_at(x, y, button));
-        ASSERT_TRUE(x_.park_pointer());
+        ASSERT_TRUE(x_.click_on(x, y, button)) << "the game never showed the pointer there";
+        ASSERT_TRUE(x_.park_pointer_seen());
     }
 
     // Waits until the cell shows something other than `picture`; returns what it shows then.
