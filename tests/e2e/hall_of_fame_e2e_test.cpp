@@ -360,7 +360,7 @@ class HallOfFameWindow : public ::testing::Test {
 
     // Clicks "Ok" and waits until the screen under the panel is back.
     void close_panel() {
-        click(OK_X, OK_Y);
+        ASSERT_NO_FATAL_FAILURE(click(OK_X, OK_Y));
         ASSERT_TRUE(wait_until([&] {
             const std::optional<uint16_t> p = x_.pixel(PANEL_PROBE_1_X, PANEL_PROBE_1_Y);
             return p && *p == BACKGROUND;
@@ -403,15 +403,15 @@ struct NameKey {
 TEST_F(HallOfFameWindow, RobotWinsEasyEntersItsNameAndFindsItInTheNextRun) {
     ASSERT_NO_FATAL_FAILURE(start(game_));
     ASSERT_NO_FATAL_FAILURE(wait_for_board(MEDIUM_SIDE, "at start"));
-    click(EASY_X, EASY_Y);
+    ASSERT_NO_FATAL_FAILURE(click(EASY_X, EASY_Y));
     ASSERT_NO_FATAL_FAILURE(wait_for_board(EASY_SIDE, "after Easy"));
 
     RobotPlayer robot(x_, EASY_SIDE, EASY_MINES);
     ASSERT_TRUE(robot.play_until_won(panel_shown, ROBOT_TIME_BOUND))
         << "no win seen in " << robot.games() << " games:\n"
         << robot.log() << game_.stderr_text();
-    std::printf("the robot won game %d of its games after %d losses and %d guesses\n",
-                robot.games(), robot.losses(), robot.guesses());
+    RecordProperty("robot_games", robot.games());
+    RecordProperty("robot_guesses", robot.guesses());
 
     // The Easy table with a new, nameless first row, its rank marked; the default rows pushed
     // down; the prompt below the rows.
@@ -506,7 +506,7 @@ TEST_F(HallOfFameWindow, RobotWinsEasyEntersItsNameAndFindsItInTheNextRun) {
     ASSERT_TRUE(again.write_file("prefere.lvk", *prefs)) << again.error();
     ASSERT_NO_FATAL_FAILURE(start(again));
     ASSERT_NO_FATAL_FAILURE(wait_for_board(EASY_SIDE, "in the next run"));
-    click(HEROES_X, HEROES_Y);
+    ASSERT_NO_FATAL_FAILURE(click(HEROES_X, HEROES_Y));
     std::vector<ExpectedPixel> table = title_pixels("Hall of fame (easy)", TITLE_EASY);
     append(table, row_pixels(0, "Robot", time, false));
     for (int row = 1; row < ROWS; ++row)
@@ -523,14 +523,14 @@ TEST_F(HallOfFameWindow, HeroesShowsNothingInACustomGame) {
     ASSERT_NO_FATAL_FAILURE(wait_for_board(MEDIUM_SIDE, "at start"));
 
     // On the medium board the same click opens the medium table.
-    click(HEROES_X, HEROES_Y);
+    ASSERT_NO_FATAL_FAILURE(click(HEROES_X, HEROES_Y));
     ASSERT_TRUE(wait_until([&] { return panel_shown(x_.grab()); }))
         << "Heroes opened nothing on the medium board";
     ASSERT_NO_FATAL_FAILURE(close_panel());
 
     ASSERT_TRUE(x_.tap_key(XK_Up));
     ASSERT_NO_FATAL_FAILURE(wait_for_board(CUSTOM_SIDE, "after KEY_UP"));
-    click(HEROES_X, HEROES_Y);
+    ASSERT_NO_FATAL_FAILURE(click(HEROES_X, HEROES_Y));
     EXPECT_FALSE(panel_seen_during(SETTLE)) << "Heroes opened the panel in a custom game";
     EXPECT_TRUE(game_.running());
     EXPECT_TRUE(board_covered(CUSTOM_SIDE)) << "the board changed";
@@ -540,7 +540,7 @@ TEST_F(HallOfFameWindow, HeroesShowsNothingInACustomGame) {
     const Cell middle{CUSTOM_SIDE - 1, CUSTOM_SIDE - 1};
     int x, y;
     board.centre(middle, x, y);
-    click(x, y);
+    ASSERT_NO_FATAL_FAILURE(click(x, y));
     int picture = PICTURE_COVERED;
     EXPECT_TRUE(wait_until([&] {
         picture = board.shown(x_.grab(), middle);
@@ -578,7 +578,7 @@ TEST_F(HallOfFameWindow, ClearFillsTheShownTableWithNobodyAndSavesIt) {
 
     const std::string title = "Melhores tempos n\xA1vel M\x82"
                               "dio";
-    click(HEROES_X, HEROES_Y);
+    ASSERT_NO_FATAL_FAILURE(click(HEROES_X, HEROES_Y));
     std::vector<ExpectedPixel> loaded = title_pixels(title, TITLE_MEDIUM);
     for (int row = 0; row < ROWS; ++row)
         append(loaded,
@@ -586,7 +586,7 @@ TEST_F(HallOfFameWindow, ClearFillsTheShownTableWithNobodyAndSavesIt) {
     expect_screen(loaded, "the medium table from the file");
 
     // Clear closes the panel and opens it again on the cleared table.
-    click(CLEAR_X, CLEAR_Y);
+    ASSERT_NO_FATAL_FAILURE(click(CLEAR_X, CLEAR_Y));
     const std::string nobody = "Ningu\x82m";
     std::vector<ExpectedPixel> cleared = title_pixels(title, TITLE_MEDIUM);
     for (int row = 0; row < ROWS; ++row)
