@@ -5,6 +5,9 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -328,7 +331,7 @@ class HallOfFameWindow : public ::testing::Test {
         ASSERT_TRUE(game.copy_datafile()) << game.error();
         ASSERT_TRUE(game.start(x_.display_name())) << game.error();
         ASSERT_TRUE(x_.find_game_window()) << x_.error() << "\n" << game.stderr_text();
-        ASSERT_TRUE(park_seen(x_)) << "the game's cursor never showed parked";
+        ASSERT_TRUE(x_.park_pointer_seen()) << "the game's cursor never showed parked";
     }
 
     // Whether every cell of the board of `side` shows the covered picture.
@@ -347,9 +350,9 @@ class HallOfFameWindow : public ::testing::Test {
     }
 
     void click(int x, int y) {
-        ASSERT_TRUE(click_seen_at(x_, x, y))
+        ASSERT_TRUE(x_.click_on(x, y))
             << "the game's cursor never showed at (" << x << ", " << y << ")";
-        ASSERT_TRUE(park_seen(x_)) << "the game's cursor never showed parked";
+        ASSERT_TRUE(x_.park_pointer_seen()) << "the game's cursor never showed parked";
     }
 
     void expect_screen(const std::vector<ExpectedPixel>& expected, const std::string& when) {
@@ -627,6 +630,7 @@ constexpr int C = PICTURE_COVERED, F = PICTURE_FLAG;
 constexpr int N1 = 4, N2 = 5, N3 = 6; // the pictures of the numbers 1, 2 and 3
 
 struct ReasoningCase {
+    friend void PrintTo(const ReasoningCase& c, std::ostream* out) { *out << c.what; }
     const char* what;
     BoardReading pictures;
     int mines;
@@ -675,7 +679,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      {{1, 1}, true},
                                      {{2, 1}, true},
                                      {{1, 2}, true},
-                                     {{2, 2}, true}}}));
+                                     {{2, 2}, true}}}),
+    [](const ::testing::TestParamInfo<ReasoningCase>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c != '\0'; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
 
 TEST(HallOfFameRobotGuess, PicksTheCellLeastLikelyToHoldAMine) {
     const BoardScreen board(SMALL_SIDE);

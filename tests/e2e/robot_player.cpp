@@ -19,51 +19,6 @@ constexpr auto STEADY_TIME = std::chrono::milliseconds(120);
 // How long one move may take to show on a loaded machine before the robot looks again.
 constexpr auto MOVE_TIMEOUT = std::chrono::seconds(15);
 
-// The library's default mouse arrow: '#' black, 'o' white, ' ' not part of it.
-constexpr const char* ARROW[] = {
-    "##        ", //
-    "#o#       ", //
-    "#oo#      ", //
-    "#ooo#     ", //
-    "#oooo#    ", //
-    "#ooooo#   ", //
-    "#oooooo#  ", //
-    "#ooooooo# ", //
-    "#oooooooo#", //
-    "#ooooo### ", //
-    "#oo#oo#   ", //
-    "#o# #oo#  ", //
-    " #  #oo#  ", //
-    "     #oo# ", //
-    "     #oo# ", //
-    "      ##  ", //
-};
-constexpr int ARROW_WIDTH = 10, ARROW_HEIGHT = 16;
-constexpr uint16_t ARROW_BLACK = 0x0000, ARROW_WHITE = 0xFFFF;
-// How long a move may take to show before the pointer is moved off and back.
-constexpr auto ARROW_LOOK_TIME = std::chrono::milliseconds(250);
-
-// Whether the game's arrow is drawn for the pointer at (x, y), judged on its pixels inside
-// the window.
-bool arrow_drawn_at(XSession& session, int x, int y) {
-    const int left = std::max(0, x - 1), top = std::max(0, y - 1);
-    const int right = std::min(WINDOW_WIDTH, x - 1 + ARROW_WIDTH);
-    const int bottom = std::min(WINDOW_HEIGHT, y - 1 + ARROW_HEIGHT);
-    const Picture picture = session.grab(left, top, right - left, bottom - top);
-    if (picture.empty())
-        return false;
-    for (int row = 0; row < ARROW_HEIGHT; ++row)
-        for (int column = 0; column < ARROW_WIDTH; ++column) {
-            const char c = ARROW[row][column];
-            const int px = x - 1 + column, py = y - 1 + row;
-            if (c == ' ' || !picture.contains(px, py))
-                continue;
-            if (picture.at(px, py) != (c == '#' ? ARROW_BLACK : ARROW_WHITE))
-                return false;
-        }
-    return true;
-}
-
 // What one number knows: its covered neighbours and how many of them still hide a mine.
 struct Constraint {
     std::vector<int> covered; // indices into the reading, sorted
@@ -195,36 +150,6 @@ bool is_settled_picture(const BoardScreen& board, const BoardReading& reading) {
     return true;
 }
 
-bool pointer_seen_at(XSession& x, int window_x, int window_y, std::chrono::milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    const int away_x = window_x > 0 ? window_x - 1 : window_x + 1;
-    for (;;) {
-        if (!x.move_pointer(window_x, window_y))
-            return false;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (wait_until([&] { return arrow_drawn_at(x, window_x, window_y); },
-                       std::clamp(left, std::chrono::milliseconds(0),
-                                  std::chrono::milliseconds(ARROW_LOOK_TIME))))
-            return true;
-        if (Clock::now() >= deadline)
-            return false;
-        x.move_pointer(away_x, window_y); // a nudge for a move the game did not take in
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
-bool click_seen_at(XSession& x, int window_x, int window_y, int button) {
-    if (!pointer_seen_at(x, window_x, window_y))
-        return false;
-    x.click(button);
-    return true;
-}
-
-bool park_seen(XSession& x) {
-    return pointer_seen_at(x, WINDOW_WIDTH - 1, WINDOW_HEIGHT - 1);
-}
-
 RobotPlayer::RobotPlayer(XSession& x, int side, int mine_count)
     : x_(x), board_(side), mine_count_(mine_count) {}
 
@@ -246,7 +171,7 @@ void RobotPlayer::note(const std::string& line) {
 bool RobotPlayer::click(Cell cell, int button) {
     int x, y;
     board_.centre(cell, x, y);
-    return click_seen_at(x_, x, y, button) && park_seen(x_);
+    return x_.click_on(x, y, button) && x_.park_pointer_seen();
 }
 
 RobotPlayer::Look RobotPlayer::look(const std::function<bool(const Picture&)>& won,

@@ -14,18 +14,6 @@
 
 namespace e2e {
 
-// The game draws its own cursor where it believes the pointer is, and it may not have taken in
-// a move yet (the first one after start-up can even be lost), so that a click sent then lands
-// where the game last saw the pointer. These move the pointer and wait until the game's cursor
-// (the library's 10 x 16 arrow, its tip one pixel up and left of the pointer) is drawn there,
-// moving it off and back while it is not; false when it never is.
-bool pointer_seen_at(XSession& x, int window_x, int window_y,
-                     std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
-// Points at (window_x, window_y) as above, then clicks there with `button`.
-bool click_seen_at(XSession& x, int window_x, int window_y, int button = 1);
-// Parks the pointer on the bottom-right pixel and waits until the game's cursor is there.
-bool park_seen(XSession& x);
-
 // The picture each board cell shows, in the order of BoardScreen::cells().
 using BoardReading = std::vector<int>;
 
