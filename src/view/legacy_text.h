@@ -19,27 +19,35 @@ namespace legacy_text_detail {
 constexpr int TEXT_BUFFER_SIZE = 512; // the library's own limit for a formatted text
 }
 
+// Formats like printf into the library's own limit for a text.
+struct FormattedText {
+    char text[legacy_text_detail::TEXT_BUFFER_SIZE];
+};
+inline FormattedText format_text(const char* format, va_list args) {
+    FormattedText formatted;
+    std::vsnprintf(formatted.text, sizeof formatted.text, format, args);
+    return formatted;
+}
+
 // textprintf: (x, y) is the top-left corner of the text.
 __attribute__((format(printf, 6, 7))) inline void
 print_text(BITMAP* bitmap, const FONT* f, int x, int y, int colour, const char* format, ...) {
-    char text[legacy_text_detail::TEXT_BUFFER_SIZE];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    const FormattedText formatted = format_text(format, args);
     va_end(args);
-    textprintf(bitmap, f, x, y, colour, "%s", text);
+    textprintf(bitmap, f, x, y, colour, "%s", formatted.text);
 }
 
 // textprintf_centre: x is the centre of the text, y its top.
-__attribute__((format(printf, 6, 7))) inline void print_text_centre(BITMAP* bitmap, const FONT* f,
-                                                                    int x, int y, int colour,
-                                                                    const char* format, ...) {
-    char text[legacy_text_detail::TEXT_BUFFER_SIZE];
+__attribute__((format(printf, 6, 7))) inline void
+print_text_centre(BITMAP* bitmap, const FONT* f, int x, int y, int colour, const char* format,
+                  ...) {
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    const FormattedText formatted = format_text(format, args);
     va_end(args);
-    textprintf_centre(bitmap, f, x, y, colour, "%s", text);
+    textprintf_centre(bitmap, f, x, y, colour, "%s", formatted.text);
 }
 
 #pragma GCC diagnostic pop
