@@ -559,28 +559,24 @@ bool XSession::click_at(int x, int y, int button) {
     return true;
 }
 
-bool XSession::press_key(unsigned long keysym) {
+bool XSession::fake_key(unsigned long keysym, bool down) {
     if (!display_)
         return false;
     const KeyCode code = XKeysymToKeycode(display_, keysym);
     if (code == 0)
         return false;
-    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
     XSync(display_, False);
     std::this_thread::sleep_for(HOLD_TIME);
     return true;
 }
 
+bool XSession::press_key(unsigned long keysym) {
+    return fake_key(keysym, true);
+}
+
 bool XSession::release_key(unsigned long keysym) {
-    if (!display_)
-        return false;
-    const KeyCode code = XKeysymToKeycode(display_, keysym);
-    if (code == 0)
-        return false;
-    XTestFakeKeyEvent(display_, code, False, CurrentTime);
-    XSync(display_, False);
-    std::this_thread::sleep_for(HOLD_TIME);
-    return true;
+    return fake_key(keysym, false);
 }
 
 bool XSession::tap_key(unsigned long keysym) {
