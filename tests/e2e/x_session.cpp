@@ -530,20 +530,20 @@ bool XSession::click_on(int x, int y, int button) {
     return true;
 }
 
-void XSession::press_button(int button) {
+void XSession::fake_button(int button, bool down) {
     if (!display_)
         return;
-    XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
+    XTestFakeButtonEvent(display_, static_cast<unsigned>(button), down ? True : False, CurrentTime);
     XSync(display_, False);
     std::this_thread::sleep_for(HOLD_TIME);
 }
 
+void XSession::press_button(int button) {
+    fake_button(button, true);
+}
+
 void XSession::release_button(int button) {
-    if (!display_)
-        return;
-    XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
-    XSync(display_, False);
-    std::this_thread::sleep_for(HOLD_TIME);
+    fake_button(button, false);
 }
 
 void XSession::click(int button) {

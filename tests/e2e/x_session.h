@@ -159,6 +159,8 @@ class XSession {
   private:
     bool fail(const std::string& message);
     void stop();
+    // Presses (down) or releases a mouse button and holds for HOLD_TIME.
+    void fake_button(int button, bool down);
     // Presses (down) or releases a key and holds for HOLD_TIME.
     bool fake_key(unsigned long keysym, bool down);
 
