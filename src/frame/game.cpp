@@ -81,15 +81,18 @@ bool start_up() {
     return true;
 }
 
-// Draws what changed since the last frame.
+// Draws what changed since the last frame. The pointer is hidden before the screen is
+// acquired and shown again after it is released: an acquired screen holds the display lock,
+// and hiding or showing the pointer waits for the timer thread, which itself waits for that
+// lock to draw the pointer. The other way round the game freezes as soon as the mouse moves.
 void draw_frame() {
-    acquire_screen();
     scare_mouse();
+    acquire_screen();
     draw_status();
     draw_menu_buttons();
     redraw_changed_cells();
-    unscare_mouse();
     release_screen();
+    unscare_mouse();
 }
 
 // With vsync the frames follow the display; without it, each frame waits for a logic tick.

@@ -73,8 +73,9 @@ void draw_side_ruler(int32_t side) {
 }
 
 void draw_game_screen() {
-    acquire_screen();
+    // Pointer out first, then the screen: no mouse call may wait while the screen is held.
     scare_mouse();
+    acquire_screen();
     clear_to_color(screen, BACKGROUND_COLOUR);
     draw_sprite(screen, datafile_bitmap(LV_CLOCK_FRAME_BMP), CLOCK_FRAME_X, CLOCK_FRAME_Y);
     draw_menu_panel();
@@ -84,8 +85,8 @@ void draw_game_screen() {
         for (int32_t y = 0; y < GRID_SIZE; ++y)
             if (board.view[x][y] == CELL_COVERED)
                 draw_cell(x, y, CELL_COVERED);
-    unscare_mouse();
     release_screen();
+    unscare_mouse();
 }
 
 void redraw_changed_cells() {
