@@ -3,7 +3,7 @@
 # Both install the Debian packages they need first (as root, on Debian 12).
 
 PACKAGES := g++ cmake make pkg-config liballegro4-dev libgtest-dev libbenchmark-dev \
-            xvfb libx11-dev libxtst-dev x11-utils xfonts-base
+            xvfb libx11-dev libxtst-dev libxres-dev x11-utils xfonts-base gdb
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -330,7 +330,7 @@ class HallOfFameWindow : public ::testing::Test {
     void start(GameProcess& game) {
         ASSERT_TRUE(game.copy_datafile()) << game.error();
         ASSERT_TRUE(game.start(x_.display_name())) << game.error();
-        ASSERT_TRUE(x_.find_game_window()) << x_.error() << "\n" << game.stderr_text();
+        ASSERT_TRUE(x_.find_game_window(game.pid())) << x_.error() << "\n" << game.stderr_text();
         ASSERT_TRUE(x_.park_pointer_seen()) << "the game's cursor never showed parked";
     }
 

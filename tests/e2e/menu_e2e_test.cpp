@@ -430,7 +430,7 @@ class GameWindow : public ::testing::Test {
         ASSERT_TRUE(x_.start()) << x_.error();
         ASSERT_TRUE(game_.copy_datafile()) << game_.error();
         ASSERT_TRUE(game_.start(x_.display_name())) << game_.error();
-        ASSERT_TRUE(x_.find_game_window()) << x_.error() << "\n" << game_.stderr_text();
+        ASSERT_TRUE(x_.find_game_window(game_.pid())) << x_.error() << "\n" << game_.stderr_text();
         ASSERT_TRUE(x_.park_pointer_seen()) << x_.error();
         // The board's cells are the last thing the game-start redraw paints.
         const std::vector<ExpectedPixel> board = board_pixels(10);

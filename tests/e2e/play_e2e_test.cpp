@@ -25,7 +25,7 @@ class Play : public ::testing::Test {
         ASSERT_TRUE(x_.start()) << x_.error();
         ASSERT_TRUE(game_.copy_datafile()) << game_.error();
         ASSERT_TRUE(game_.start(x_.display_name())) << game_.error();
-        ASSERT_TRUE(x_.find_game_window()) << x_.error() << "\n" << game_.stderr_text();
+        ASSERT_TRUE(x_.find_game_window(game_.pid())) << x_.error() << "\n" << game_.stderr_text();
         ASSERT_TRUE(x_.park_pointer());
         ASSERT_TRUE(wait_until([&] {
             return shown(Cell{9, 9}) == PICTURE_COVERED;

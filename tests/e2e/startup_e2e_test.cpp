@@ -85,7 +85,7 @@ class StartupScreen : public ::testing::Test {
         ASSERT_TRUE(x_.start()) << x_.error();
         ASSERT_TRUE(game_.copy_datafile()) << game_.error();
         ASSERT_TRUE(game_.start(x_.display_name())) << game_.error();
-        ASSERT_TRUE(x_.find_game_window())
+        ASSERT_TRUE(x_.find_game_window(game_.pid()))
             << x_.error() << "; game running: " << game_.running() << "\n"
             << game_.stderr_text();
         ASSERT_TRUE(x_.park_pointer());

@@ -1,7 +1,11 @@
 #include "x_session.h"
 
+// Before Xlib, whose macros (None, Bool, Status) would clash with its names.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -90,28 +94,43 @@ struct CStrings {
     }
 };
 
-// Finds an 800 x 600 viewable window under `parent`, depth first.
-Window find_window_below(Display* display, Window parent) {
+// The process that owns `window`, as the server knows it (X-Resource extension); 0 when
+// unknown.
+pid_t window_owner(Display* display, Window window) {
+    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue* values = nullptr;
+    last_x_error = 0;
+    if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success || last_x_error != 0)
+        return 0;
+    pid_t owner = 0;
+    for (long i = 0; i < count; ++i)
+        if (values[i].spec.mask == XRES_CLIENT_ID_PID_MASK)
+            owner = XResGetClientPid(&values[i]);
+    XResClientIdsDestroy(count, values);
+    return owner;
+}
+
+// The viewable 800 x 600 windows under `parent`, at any depth, that `owner` made.
+void find_windows_below(Display* display, Window parent, pid_t owner, std::vector<Window>& found) {
     Window root_return = 0;
     Window parent_return = 0;
     Window* children = nullptr;
     unsigned int count = 0;
+    last_x_error = 0;
     if (!XQueryTree(display, parent, &root_return, &parent_return, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        return;
+    for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) &&
+        last_x_error = 0;
+        if (XGetWindowAttributes(display, children[i], &attributes) && last_x_error == 0 &&
             attributes.width == WINDOW_WIDTH && attributes.height == WINDOW_HEIGHT &&
-            attributes.map_state == IsViewable) {
-            found = children[i];
-        } else {
-            found = find_window_below(display, children[i]);
-        }
+            attributes.map_state == IsViewable && window_owner(display, children[i]) == owner)
+            found.push_back(children[i]);
+        find_windows_below(display, children[i], owner, found);
     }
     if (children)
         XFree(children);
-    return found;
 }
 
 // Scales a colour component under `mask` to `bits` bits.
@@ -177,6 +196,21 @@ constexpr const char* CURSOR_ARROW[] = {
     "      ##  ", //
 };
 constexpr auto CURSOR_LOOK_TIME = 250ms; // how long a move may take to show, before a retry
+
+// Places of the game screen that nothing but the background covers, whatever the board, the
+// settings and the language; the pointer parked at the bottom right hides none of them.
+constexpr uint16_t GAME_BACKGROUND = 0x43D4;
+const std::vector<ExpectedPixel> START_SCREEN_BACKGROUND = {
+    {5, 5, GAME_BACKGROUND, "top left"},
+    {5, 300, GAME_BACKGROUND, "left edge"},
+    {795, 300, GAME_BACKGROUND, "right edge"},
+    {5, 595, GAME_BACKGROUND, "bottom left"},
+};
+
+// How long a game must go without CPU time to count as not answering. A running game spends
+// some in every second: it polls, and the library's threads wake every few milliseconds.
+constexpr auto SILENCE_TIME = 2s;
+constexpr auto GDB_TIMEOUT = 30s;
 
 bool has_delete_protocol(Display* display, Window window, Atom delete_window) {
     Atom* protocols = nullptr;
@@ -278,6 +312,11 @@ XSession::~XSession() {
 
 bool XSession::fail(const std::string& message) {
     error_ = message;
+    if (game_pid_ > 0) {
+        const std::string problem = unanswering_game_report(game_pid_);
+        if (!problem.empty())
+            error_ += "\n" + problem;
+    }
     return false;
 }
 
@@ -398,33 +437,36 @@ void XSession::stop() {
     }
 }
 
-bool XSession::find_game_window(std::chrono::milliseconds timeout) {
+bool XSession::find_game_window(pid_t game_pid, std::chrono::milliseconds timeout) {
     if (!display_)
         return fail("not connected");
     window_ = 0;
+    game_pid_ = game_pid;
+    int event_base, error_base;
+    if (!XResQueryExtension(display_, &event_base, &error_base))
+        return fail("the server has no X-Resource extension to tell whose window is whose");
+    std::string seen = "no viewable 800 x 600 window of the game";
     const bool found = wait_until(
-        [this] {
-            if (window_ == 0) {
-                window_ = find_window_below(display_, DefaultRootWindow(display_));
-                if (window_ == 0)
-                    return false;
-            }
-            // Something drawn: not every pixel black.
-            const Picture picture = grab();
-            if (picture.empty()) {
-                window_ = 0; // gone again, or not yet readable
-                return false;
-            }
-            for (uint16_t p : picture.pixels)
-                if (p != 0)
+        [&] {
+            // Looked for anew every time: a window that is not the game's, or not yet
+            // showing the game screen, is never kept.
+            std::vector<Window> candidates;
+            find_windows_below(display_, DefaultRootWindow(display_), game_pid, candidates);
+            for (const Window candidate : candidates) {
+                window_ = candidate;
+                const Picture picture = grab();
+                if (!picture.empty() && mismatches(picture, START_SCREEN_BACKGROUND).empty())
                     return true;
+                seen = picture.empty() ? "the game's window cannot be read"
+                                       : "the game's window does not show the background yet:\n" +
+                                             joined(mismatches(picture, START_SCREEN_BACKGROUND));
+            }
+            window_ = 0;
             return false;
         },
         timeout);
-    if (!found) {
-        window_ = 0;
-        return fail("no 800 x 600 window with a picture appeared");
-    }
+    if (!found)
+        return fail("the game's window never showed its screen: " + seen);
     return true;
 }
 
@@ -499,6 +541,17 @@ bool XSession::move_pointer(int x, int y) {
     if (!window_origin(root_x, root_y))
         return false;
     XTestFakeMotionEvent(display_, DefaultScreen(display_), root_x + x, root_y + y, CurrentTime);
+    XSync(display_, False);
+    return true;
+}
+
+bool XSession::move_pointer_through(const std::vector<std::pair<int, int>>& points) {
+    int root_x, root_y;
+    if (!window_origin(root_x, root_y))
+        return false;
+    for (const auto& [x, y] : points)
+        XTestFakeMotionEvent(display_, DefaultScreen(display_), root_x + x, root_y + y,
+                             CurrentTime);
     XSync(display_, False);
     return true;
 }
@@ -668,6 +721,112 @@ std::vector<ProcessInfo> descendant_processes(pid_t ancestor) {
     return found;
 }
 
+std::optional<long long> cpu_time_ticks(pid_t pid) {
+    const std::string stat = read_whole_file("/proc/" + std::to_string(pid) + "/stat");
+    // "pid (name) state ppid ... utime stime ...": utime and stime are the 14th and 15th
+    // fields, the 12th and 13th after the name, which may hold spaces and parentheses.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return std::nullopt;
+    std::istringstream rest(stat.substr(close + 1));
+    std::vector<std::string> fields;
+    for (std::string field; fields.size() < 13 && rest >> field;)
+        fields.push_back(field);
+    if (fields.size() < 13 || fields[0] == "Z" || fields[0] == "X")
+        return std::nullopt; // gone, or a zombie waiting to be reaped
+    return std::stoll(fields[11]) + std::stoll(fields[12]);
+}
+
+namespace {
+
+bool on_path(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+// The function of one frame of a gdb backtrace line ("#3  0x... in name (args) ..." or
+// "#4  name (args) ...").
+std::string frame_function(const std::string& line) {
+    std::istringstream words(line);
+    std::string number, word;
+    words >> number >> word;
+    if (word.rfind("0x", 0) == 0)
+        words >> word >> word; // the address, then "in"
+    const size_t paren = word.find('(');
+    return paren == std::string::npos ? word : word.substr(0, paren);
+}
+
+// Attaches gdb to `pid` for a backtrace of every thread; one line per thread, innermost
+// call first. Empty when gdb cannot be run or says nothing.
+std::string thread_stacks(pid_t pid) {
+    char out_template[] = "/tmp/kalevrin-gdb-XXXXXX";
+    const int out_fd = mkstemp(out_template);
+    if (out_fd < 0)
+        return "";
+    const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const std::string pid_text = std::to_string(pid);
+    const pid_t gdb = fork();
+    if (gdb == 0) {
+        dup2(null_fd, 0);
+        dup2(out_fd, 1);
+        dup2(null_fd, 2);
+        execlp("gdb", "gdb", "-nx", "-batch", "-p", pid_text.c_str(), "-ex", "set pagination off",
+               "-ex", "thread apply all bt 16", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out_fd);
+    if (null_fd >= 0)
+        close(null_fd);
+    int wait_status = 0;
+    if (gdb > 0 && !reap_within(gdb, GDB_TIMEOUT, wait_status)) {
+        kill(gdb, SIGKILL);
+        waitpid(gdb, &wait_status, 0);
+    }
+    std::istringstream lines(read_whole_file(out_template));
+    unlink(out_template);
+
+    std::string stacks, current;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Thread ", 0) == 0) {
+            if (!current.empty())
+                stacks += current + "\n";
+            current = "  " + line.substr(0, line.find(' ', 7)) + ":";
+        } else if (line.rfind("#", 0) == 0 && !current.empty()) {
+            current += (current.back() == ':' ? " " : " < ") + frame_function(line);
+        }
+    }
+    if (!current.empty())
+        stacks += current + "\n";
+    return stacks;
+}
+
+} // namespace
+
+std::string unanswering_game_report(pid_t pid) {
+    const std::string game = "the game (pid " + std::to_string(pid) + ")";
+    const std::optional<long long> before = cpu_time_ticks(pid);
+    if (!before)
+        return game + " has ended";
+    std::this_thread::sleep_for(SILENCE_TIME);
+    const std::optional<long long> after = cpu_time_ticks(pid);
+    if (!after)
+        return game + " has ended";
+    if (*after > *before)
+        return "";
+    std::string report = game + " is not answering: it spent no CPU time in " +
+                         std::to_string(SILENCE_TIME.count()) + " s, every thread is waiting";
+    if (!on_path("gdb"))
+        return report + " (no gdb on the PATH to tell where)";
+    const std::string stacks = thread_stacks(pid);
+    if (stacks.empty())
+        return report + " (gdb could not tell where)";
+    return report + "; its threads wait in (innermost call first):\n" + stacks;
+}
+
 GameProcess::GameProcess() {
     char base_template[] = "/tmp/kalevrin-e2e-XXXXXX";
     if (!mkdtemp(base_template)) {
@@ -681,6 +840,11 @@ GameProcess::GameProcess() {
 }
 
 GameProcess::~GameProcess() {
+    if (::testing::Test::HasFailure() && running()) {
+        const std::string problem = unanswering_game_report(pid_);
+        if (!problem.empty())
+            ADD_FAILURE() << problem;
+    }
     kill_now();
     if (!base_dir_.empty()) {
         std::error_code ignored;

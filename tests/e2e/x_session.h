@@ -8,7 +8,7 @@
 //     GameProcess game;                 // a fresh working directory, nothing in it
 //     ASSERT_TRUE(game.copy_datafile());
 //     ASSERT_TRUE(game.start(x.display_name())) << game.error();
-//     ASSERT_TRUE(x.find_game_window()) << game.stderr_text();
+//     ASSERT_TRUE(x.find_game_window(game.pid())) << x.error();
 //     x.park_pointer();                 // the drawn cursor now covers only 798..799 x 598..599
 //     EXPECT_TRUE(wait_until([&] { return x.pixel(5, 300) == 0x43D4; }));
 //     x.click_at(400, 300, 1);          // window-relative positions throughout
@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct _XDisplay;
@@ -101,9 +102,13 @@ class XSession {
     pid_t server_pid() const { return server_pid_; }
     const std::string& error() const { return error_; }
 
-    // Waits until an 800 x 600 window, at any depth of the tree, is viewable and shows
-    // something other than black. Remembers it for everything below.
-    bool find_game_window(std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+    // Waits until a viewable 800 x 600 window that the process `game_pid` made (the server
+    // tells, through its X-Resource extension), at any depth of the tree, shows the game's
+    // background where nothing else is ever drawn; the tree is searched again on every look
+    // until then, so another client's window or a game still starting up is never taken.
+    // Remembers the window for everything below, and the game for failure messages: when a
+    // call fails and the game does not answer, error() says so.
+    bool find_game_window(pid_t game_pid, std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
     bool has_game_window() const { return window_ != 0; }
     // Whether the remembered window still exists and is viewable.
     bool game_window_viewable();
@@ -125,6 +130,8 @@ class XSession {
     // Each call is flushed to the server before it returns; a click or tap holds the button
     // or key for HOLD_TIME, and so does the wait after the release.
     bool move_pointer(int x, int y);
+    // Moves the pointer through every point in turn, as fast as the server takes them.
+    bool move_pointer_through(const std::vector<std::pair<int, int>>& points);
     // Puts the pointer on the window's bottom-right pixel. The game draws its cursor into the
     // picture, one pixel up and left of the pointer, so it then covers only the 2 x 2 pixels
     // at 798..799, 598..599. Call before reading pixels to compare.
@@ -169,6 +176,7 @@ class XSession {
     std::string log_path_;
     _XDisplay* display_ = nullptr;
     unsigned long window_ = 0;
+    pid_t game_pid_ = 0;
     std::string error_;
 };
 
@@ -176,6 +184,15 @@ class XSession {
 // the library's 10 x 16 arrow, black and white, its tip one pixel up and left of the
 // pointer. Only the arrow's pixels inside the picture are compared.
 bool shows_cursor(const Picture& picture, int x, int y);
+
+// CPU time that the process `pid` has spent so far, all its threads together, in clock ticks
+// (sysconf(_SC_CLK_TCK) a second); nothing when it has ended or cannot be read.
+std::optional<long long> cpu_time_ticks(pid_t pid);
+
+// Empty while the game `pid` answers. Otherwise one paragraph for a failure message: that the
+// game has ended, or that it spent no CPU time for two seconds and so no longer answers,
+// followed (when gdb is on the PATH) by the calls that each of its threads waits in.
+std::string unanswering_game_report(pid_t pid);
 
 // How a child process ended.
 struct ExitStatus {
@@ -204,6 +221,8 @@ class GameProcess {
   public:
     GameProcess();
     // Kills the game and everything it started, if still running, and removes the files.
+    // When the test has failed by then and the game no longer answers, adds a failure that
+    // says so, with where its threads wait.
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
