@@ -45,8 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     new_board();
     FUZZ_REQUIRE(board_side >= MIN_BOARD_SIDE && board_side <= MAX_BOARD_SIDE);
     FUZZ_REQUIRE(board.cell_count == board_side * (3 * board_side - 3) + 1);
+    // At most 70 % mines, in whole percent: a count above that is cut to 70 % of the cells
+    // plus one, which may itself stand a little above.
     FUZZ_REQUIRE(mine_count >= MIN_MINE_COUNT && mine_count < board.cell_count);
-    FUZZ_REQUIRE(mine_count <= board.cell_count * 7 / 10 + 1);
+    FUZZ_REQUIRE(int64_t{mine_count} * 100 / board.cell_count <= 70 ||
+                 mine_count == board.cell_count * 7 / 10 + 1);
     if (difficulty != DIFFICULTY_CUSTOM) {
         FUZZ_REQUIRE(board_side == PRESET_SIDE[difficulty]);
         FUZZ_REQUIRE(mine_count == PRESET_MINES[difficulty]);
