@@ -1,7 +1,9 @@
 // Saves killed at random moments: a driver saves both files in a loop, the test kills it
 // with SIGKILL, and after every kill each file must be one of the two contents, whole, and
 // the next save must work. KALEVRIN_KILLS sets the number of kills (200 by default),
-// KALEVRIN_KILL_SEED the random moments.
+// KALEVRIN_KILL_SEED the random moments. And saves that race each other: two drivers at
+// once, and every read in between finds a whole file (KALEVRIN_CONCURRENT_CHANGES sets how
+// long: the changes of content a reader must see, 100 by default).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "records/file_bytes.h"
 #include "save_contents.h"
 
 namespace {
@@ -153,6 +156,48 @@ TEST_F(SaveKill, EveryKillLeavesOneWholeFileAndTheNextSaveWorks) {
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
     EXPECT_EQ(read_bytes(path(HALL_OF_FAME_FILE_NAME)), hall[1]);
     EXPECT_EQ(read_bytes(path(PREFERENCES_FILE_NAME)), preferences[1]);
+}
+
+// Two copies of the game saving into one folder at once, and a third reading the files all the
+// while: every read finds one of the two contents, whole.
+TEST_F(SaveKill, TwoCopiesSavingAtOnceNeverShowAReaderAPartFile) {
+    // Reads go on until the hall of fame has been seen to change this many times (or a
+    // million reads, should the savers be starved): a change means saves under way.
+    const unsigned long changes_wanted = from_environment("KALEVRIN_CONCURRENT_CHANGES", 100);
+    constexpr unsigned long MOST_READS = 1000000;
+    const pid_t drivers[2] = {start_driver(folder), start_driver(folder)};
+    ASSERT_GT(drivers[0], 0);
+    ASSERT_GT(drivers[1], 0);
+
+    unsigned long reads = 0, whole = 0, changes_seen = 0;
+    int last = -1;
+    for (unsigned long read = 0; read < MOST_READS && changes_seen < changes_wanted; ++read) {
+        ++reads;
+        const char* name = read % 2 == 0 ? HALL_OF_FAME_FILE_NAME : PREFERENCES_FILE_NAME;
+        const Bytes(&contents)[2] = read % 2 == 0 ? hall : preferences;
+        unsigned char bytes[1024];
+        const size_t count = read_file_start(path(name).c_str(), bytes, sizeof bytes);
+        const int content = content_of(Bytes(bytes, bytes + count), contents);
+        if (content == -1) {
+            ADD_FAILURE() << "read " << read << " of " << name << " found " << count
+                          << " bytes that are neither content";
+            break;
+        }
+        ++whole;
+        if (read % 2 == 0) {
+            changes_seen += last != -1 && content != last;
+            last = content;
+        }
+    }
+    for (const pid_t driver : drivers) {
+        kill(driver, SIGKILL);
+        waitpid(driver, nullptr, 0);
+    }
+    RecordProperty("reads", std::to_string(reads));
+    RecordProperty("hall_of_fame_changes_seen", std::to_string(changes_seen));
+    EXPECT_EQ(whole, reads);
+    EXPECT_NE(content_of(read_bytes(path(HALL_OF_FAME_FILE_NAME)), hall), -1);
+    EXPECT_NE(content_of(read_bytes(path(PREFERENCES_FILE_NAME)), preferences), -1);
 }
 
 } // namespace

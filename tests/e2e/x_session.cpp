@@ -749,7 +749,7 @@ bool GameProcess::start(const std::string& display) {
     if (!display.empty())
         environment.strings.push_back("DISPLAY=" + display);
     environment.strings.push_back("HOME=" + work_dir_);
-    environment.strings.push_back("PATH=/usr/bin:/bin");
+    environment.strings.push_back("PATH=" + path_);
     char** argv = arguments.get();
     char** envp = environment.get();
     const char* directory = work_dir_.c_str();

@@ -36,7 +36,8 @@ inline void put_be(Bytes& bytes, uint32_t value, int size) {
 }
 
 inline void put_text(Bytes& bytes, const std::string& text) {
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    for (const char c : text) // (an insert of the range sets off a false alarm in GCC 12)
+        bytes.push_back(static_cast<unsigned char>(c));
 }
 
 constexpr size_t HEADER_SIZE = 12;              // "slh.", "ALL.", the object count
