@@ -19,10 +19,15 @@ const Bytes& built_file() {
     return bytes;
 }
 
-// The check, on an exactly sized copy so that a read past the end is caught by ASan.
-DatafileCheck check(const Bytes& bytes) {
-    std::vector<unsigned char> copy(bytes);
+// The check of the first `size` bytes, on an exactly sized copy so that a read past the end
+// is caught by ASan.
+DatafileCheck check(const Bytes& bytes, size_t size) {
+    const std::vector<unsigned char> copy(bytes.begin(),
+                                          bytes.begin() + static_cast<std::ptrdiff_t>(size));
     return check_datafile_bytes(copy.empty() ? nullptr : copy.data(), copy.size());
+}
+DatafileCheck check(const Bytes& bytes) {
+    return check(bytes, bytes.size());
 }
 
 TEST(DatafileCheck, TheBuiltFileIsSound) {
@@ -65,7 +70,7 @@ TEST(DatafileCheck, EveryTruncationIsRejected) {
     const Bytes& file = built_file();
     ASSERT_FALSE(file.empty());
     for (size_t size = 0; size < file.size(); ++size) {
-        const DatafileFault fault = check(cut(file, size)).fault;
+        const DatafileFault fault = check(file, size).fault;
         ASSERT_NE(fault, DATAFILE_SOUND) << "cut to " << size << " bytes";
     }
 }
