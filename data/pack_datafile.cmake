@@ -54,7 +54,8 @@ foreach(i RANGE 0 ${last} 2)
 endforeach()
 
 # -s1 drops the GrabberInfo object and the DATE and ORIG properties: reproducible builds.
-run_dat(-s1 ${TMP})
+# -c0 keeps the file unpacked, as the game's check of its bytes expects it ("slh.").
+run_dat(-c0 -s1 ${TMP})
 get_filename_component(index_dir ${INDEX_H} DIRECTORY)
 file(MAKE_DIRECTORY ${index_dir})
 run_dat(-h ${INDEX_H}.tmp -p LV ${TMP})

@@ -2,8 +2,14 @@
 #pragma once
 
 #include <allegro.h>
+#include <cstddef>
+#include <string>
 
 #include "lorvenk_index.h" // written by dat -h when the datafile is built
+
+constexpr const char* DATAFILE_NAME = "lorvenk.dat";
+// Far above the game's own datafile (about 33 KB): anything larger is not ours.
+constexpr size_t DATAFILE_SIZE_LIMIT = size_t{1} << 20;
 
 extern DATAFILE* datafile;
 
@@ -13,3 +19,12 @@ inline BITMAP* datafile_bitmap(int index) {
 inline FONT* datafile_font(int index) {
     return static_cast<FONT*>(datafile[index].dat);
 }
+
+// Loads the datafile at `path`, its bytes checked first so that a damaged file never reaches
+// the library, and the loaded objects checked after: exactly the objects the game uses, each
+// of its kind and size. Returns nullptr when it is missing or unfit; `damage` then says what
+// is wrong with it, or stays empty when it is missing or cannot be read at all.
+DATAFILE* load_checked_datafile(const char* path, std::string& damage);
+
+// What the loaded `data` lacks for the game, or an empty text when it serves.
+std::string check_loaded_datafile(const DATAFILE* data);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <allegro.h>
 
@@ -38,10 +39,15 @@ constexpr int COLOUR_DEPTH = 16;
 bool start_up() {
     set_uformat(U_ASCII);
     if (allegro_init() != 0) {
-        // Without a system driver every later call would crash: say why and stop here.
-        std::fprintf(stderr,
-                     "KALEVRIN couldn't start the game library (%s). Is there an X display?\n",
-                     allegro_error);
+        // Without a system driver every later call would crash: say why and stop here. With
+        // no display at all the library has no words of its own for it.
+        if (allegro_error[0] != '\0')
+            std::fprintf(stderr,
+                         "KALEVRIN couldn't start the game library (%s). Is there an X display?\n",
+                         allegro_error);
+        else
+            std::fprintf(stderr,
+                         "KALEVRIN couldn't start the game library. Is there an X display?\n");
         return false;
     }
     install_keyboard();
@@ -60,9 +66,15 @@ bool start_up() {
     install_int_ex(timer_second, SECOND_TIMER_PERIOD);
     set_text_mode(BACKGROUND_COLOUR);
 
-    datafile = load_datafile("lorvenk.dat");
+    // The datafile is checked before the library reads it: a damaged one ends the game here,
+    // with a word on what is wrong, before anything is drawn.
+    std::string damage;
+    datafile = load_checked_datafile(DATAFILE_NAME, damage);
     if (datafile == nullptr) {
-        allegro_message("lorvenk.dat couldn't be loaded.");
+        if (damage.empty())
+            allegro_message("lorvenk.dat couldn't be loaded.");
+        else
+            allegro_message("lorvenk.dat couldn't be loaded.\n%s", damage.c_str());
         allegro_exit();
         return false;
     }

@@ -1,7 +1,15 @@
 #include "file_bytes.h"
 
-#include <cstdio>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 void put_int32_le(unsigned char* bytes, int32_t value) {
@@ -18,28 +26,203 @@ int32_t get_int32_le(const unsigned char* bytes) {
     return static_cast<int32_t>(bits); // two's complement wrap, well defined since C++20
 }
 
+int open_regular_file(const char* path) {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer, for ever.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat status;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    // A regular file reads the same either way; plain blocking reads from here on.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 size_t read_file_start(const char* path, unsigned char* bytes, size_t size) {
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
+    const int fd = open_regular_file(path);
+    if (fd < 0)
         return 0;
-    const size_t count = std::fread(bytes, 1, size, file);
-    std::fclose(file);
+    size_t count = 0;
+    while (count < size) {
+        const ssize_t got = read(fd, bytes + count, size - count);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        count += static_cast<size_t>(got);
+    }
+    close(fd);
     return count;
 }
 
-bool replace_file(const char* path, const unsigned char* bytes, size_t size) {
-    const std::string temporary = std::string(path) + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr)
-        return false; // nothing of ours to remove: whatever stands there is left alone
+namespace {
 
-    bool written = std::fwrite(bytes, 1, size, file) == size;
-    written = std::fflush(file) == 0 && written;
-    written = fsync(fileno(file)) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (written && std::rename(temporary.c_str(), path) == 0)
-        return true;
+constexpr int MAX_LINK_HOPS = 40; // as many as the kernel follows in one path
 
-    std::remove(temporary.c_str());
+// "dir/sub/" of "dir/sub/name", or "" for a plain name.
+std::string folder_part(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string name_part(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows symbolic links until `path` names a file, a folder, anything but a link, or
+// nothing at all (a dangling link's target is created, as fopen would). False for a loop of
+// links or a path that cannot be looked at.
+bool resolve_links(std::string& path) {
+    for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
+        struct stat status;
+        if (lstat(path.c_str(), &status) != 0)
+            return errno == ENOENT;
+        if (!S_ISLNK(status.st_mode))
+            return true;
+        char target[PATH_MAX];
+        const ssize_t length = readlink(path.c_str(), target, sizeof target);
+        if (length <= 0 || static_cast<size_t>(length) >= sizeof target)
+            return false;
+        const std::string link_target(target, static_cast<size_t>(length));
+        path = link_target[0] == '/' ? link_target : folder_part(path) + link_target;
+    }
     return false;
+}
+
+bool write_all(int fd, const unsigned char* bytes, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t written = write(fd, bytes + done, size - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+mode_t current_umask() {
+    // The mask cannot be read without setting it. The library's threads create no files,
+    // so nothing else sees the moment it is 0.
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+// After a rename the new name lives in the folder: sync it too, or a power cut right after
+// the save can bring back the old file.
+void sync_folder(const std::string& folder) {
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+// ".<name>.XXXXXX", the X's being letters or digits: the temporaries replace_file makes.
+bool is_temporary_name(const char* entry, const std::string& name) {
+    const size_t length = name.size();
+    if (std::strlen(entry) != length + 8 || entry[0] != '.' ||
+        name.compare(0, length, entry + 1, length) != 0 || entry[length + 1] != '.')
+        return false;
+    for (size_t i = length + 2; i < length + 8; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i])))
+            return false;
+    return true;
+}
+
+// A save killed between making its temporary and renaming it leaves the temporary behind.
+// Such leftovers are removed here, but only our own, only regular files no larger than the
+// file itself, and only when they are old: another copy of the game may be saving into the
+// same folder right now, and its temporary must live until its rename.
+void remove_stale_temporaries(const std::string& folder, const std::string& name,
+                              size_t file_size) {
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return;
+    const time_t now = std::time(nullptr);
+    while (const dirent* entry = readdir(dir)) {
+        if (!is_temporary_name(entry->d_name, name))
+            continue;
+        struct stat status;
+        if (fstatat(dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
+            static_cast<size_t>(status.st_size) <= file_size &&
+            now - status.st_mtime >= STALE_TEMPORARY_SECONDS)
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
+// The last resort, for a folder where no temporary can be made: the file is rewritten where
+// it stands. A crash, a power cut or a full disk in the middle of it can leave a file that is
+// half old, half new, or short; the loaders then take what they can and default the rest.
+bool overwrite_in_place(const std::string& target, const unsigned char* bytes, size_t size) {
+    const int fd = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    bool done = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    done = done && write_all(fd, bytes, size);
+    done = done && ftruncate(fd, static_cast<off_t>(size)) == 0;
+    done = done && fsync(fd) == 0;
+    done = close(fd) == 0 && done;
+    return done;
+}
+
+} // namespace
+
+bool replace_file(const char* path, const unsigned char* bytes, size_t size) {
+    std::string target = path;
+    if (!resolve_links(target))
+        return false;
+
+    struct stat old_file;
+    const bool exists = lstat(target.c_str(), &old_file) == 0;
+    if (exists) {
+        if (!S_ISREG(old_file.st_mode))
+            return false; // a folder, a FIFO, a device: not ours to replace
+        // A file the player has made read-only stays as it is. Root may write anything, so
+        // the permission bits are asked as well: no write bit at all means hands off.
+        if ((old_file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+            faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return false;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+
+    const std::string folder = folder_part(target);
+    const std::string name = name_part(target);
+    std::string temporary = folder + "." + name + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return exists && overwrite_in_place(target, bytes, size);
+
+    // The new file gets the old one's owner and permissions, so that a save run as root
+    // leaves the player's file the player's; a new file gets what fopen would give it.
+    if (exists && (old_file.st_uid != geteuid() || old_file.st_gid != getegid()) &&
+        fchown(fd, old_file.st_uid, old_file.st_gid) != 0) {
+        // Only root may give a file away: anyone else's new file simply stays theirs.
+    }
+    const mode_t mode = exists ? old_file.st_mode & 07777 : 0666 & ~current_umask();
+
+    bool written = fchmod(fd, mode) == 0;
+    written = written && write_all(fd, bytes, size);
+    written = written && fsync(fd) == 0;
+    written = close(fd) == 0 && written;
+    if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    sync_folder(folder);
+    remove_stale_temporaries(folder, name, size);
+    return true;
 }

@@ -40,9 +40,9 @@ print_text(BITMAP* bitmap, const FONT* f, int x, int y, int colour, const char* 
 }
 
 // textprintf_centre: x is the centre of the text, y its top.
-__attribute__((format(printf, 6, 7))) inline void
-print_text_centre(BITMAP* bitmap, const FONT* f, int x, int y, int colour, const char* format,
-                  ...) {
+__attribute__((format(printf, 6, 7))) inline void print_text_centre(BITMAP* bitmap, const FONT* f,
+                                                                    int x, int y, int colour,
+                                                                    const char* format, ...) {
     va_list args;
     va_start(args, format);
     const FormattedText formatted = format_text(format, args);

@@ -23,6 +23,9 @@ constexpr int MAX_SHOWN_MINUTES = 9;
 int32_t last_drawn_time = -1;
 int32_t last_drawn_count = -1;
 int32_t last_drawn_rate = -1;
+// The box the count line covered when it was last drawn: a shorter line erases the rest.
+int last_count_width = 0;
+int last_count_height = 0;
 
 // The clock stands at zero until the mines are laid, stops at 9'59"98, and freezes when the
 // game ends.
@@ -57,6 +60,8 @@ void reset_status() {
     last_drawn_time = -1;
     last_drawn_count = -1;
     last_drawn_rate = -1;
+    last_count_width = 0;
+    last_count_height = 0;
 }
 
 void draw_status() {
@@ -77,10 +82,21 @@ void draw_status() {
 
     const int32_t count = cells_left();
     if (count != last_drawn_count) {
+        char text[legacy_text_detail::TEXT_BUFFER_SIZE];
+        std::snprintf(text, sizeof text, pick_text(TEXT_CELLS_LEFT), count);
+        // When the count loses digits the new line is shorter than the old one: wipe what
+        // the old line covered beyond it, or its last letters would stay on the screen.
+        const int width = text_length(font, text);
+        const int height = text_height(font);
+        if (last_count_width > width)
+            rectfill(screen, CELLS_LEFT_X + width, CELLS_LEFT_Y,
+                     CELLS_LEFT_X + last_count_width - 1, CELLS_LEFT_Y + last_count_height - 1,
+                     BACKGROUND_COLOUR);
         set_text_mode(BACKGROUND_COLOUR);
-        print_text(screen, font, CELLS_LEFT_X, CELLS_LEFT_Y, PANEL_TEXT_COLOUR,
-                   pick_text(TEXT_CELLS_LEFT), count);
+        print_text(screen, font, CELLS_LEFT_X, CELLS_LEFT_Y, PANEL_TEXT_COLOUR, "%s", text);
         last_drawn_count = count;
+        last_count_width = width;
+        last_count_height = height;
     }
 
     const int32_t rate = fps.load();

@@ -290,6 +290,8 @@ TEST(StartupFailure, WithoutADisplayExplainsOnStderrAndExitsWithStatusOne) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     EXPECT_NE(message.find("display"), std::string::npos)
         << "stderr should say that there is no display: \"" << game.stderr_text() << "\"";
+    // The library has no error text of its own here: no empty brackets for it.
+    EXPECT_EQ(message.find("()"), std::string::npos) << game.stderr_text();
 }
 
 } // namespace

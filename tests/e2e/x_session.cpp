@@ -198,14 +198,18 @@ constexpr const char* CURSOR_ARROW[] = {
 constexpr auto CURSOR_LOOK_TIME = 250ms; // how long a move may take to show, before a retry
 
 // Places of the game screen that nothing but the background covers, whatever the board, the
-// settings and the language; the pointer parked at the bottom right hides none of them.
+// settings and the language. They lie far enough apart that the game's cursor, wherever the
+// pointer stands when the game starts (the game may even draw it at (0, 0) until it learns
+// where the pointer is), hides at most one of them.
 constexpr uint16_t GAME_BACKGROUND = 0x43D4;
 const std::vector<ExpectedPixel> START_SCREEN_BACKGROUND = {
-    {5, 5, GAME_BACKGROUND, "top left"},
-    {5, 300, GAME_BACKGROUND, "left edge"},
-    {795, 300, GAME_BACKGROUND, "right edge"},
-    {5, 595, GAME_BACKGROUND, "bottom left"},
+    {5, 5, GAME_BACKGROUND, "top left"},       {5, 150, GAME_BACKGROUND, "left edge"},
+    {5, 300, GAME_BACKGROUND, "left edge"},    {5, 450, GAME_BACKGROUND, "left edge"},
+    {5, 595, GAME_BACKGROUND, "bottom left"},  {795, 5, GAME_BACKGROUND, "top right"},
+    {795, 300, GAME_BACKGROUND, "right edge"}, {795, 595, GAME_BACKGROUND, "bottom right"},
 };
+// How many of them the cursor may hide.
+constexpr size_t CURSOR_COVERS_AT_MOST = 1;
 
 // How long a game must go without CPU time to count as not answering. A running game spends
 // some in every second: it polls, and the library's threads wake every few milliseconds.
@@ -455,7 +459,8 @@ bool XSession::find_game_window(pid_t game_pid, std::chrono::milliseconds timeou
             for (const Window candidate : candidates) {
                 window_ = candidate;
                 const Picture picture = grab();
-                if (!picture.empty() && mismatches(picture, START_SCREEN_BACKGROUND).empty())
+                if (!picture.empty() &&
+                    mismatches(picture, START_SCREEN_BACKGROUND).size() <= CURSOR_COVERS_AT_MOST)
                     return true;
                 seen = picture.empty() ? "the game's window cannot be read"
                                        : "the game's window does not show the background yet:\n" +
@@ -913,7 +918,7 @@ bool GameProcess::start(const std::string& display) {
     if (!display.empty())
         environment.strings.push_back("DISPLAY=" + display);
     environment.strings.push_back("HOME=" + work_dir_);
-    environment.strings.push_back("PATH=/usr/bin:/bin");
+    environment.strings.push_back("PATH=" + path_);
     char** argv = arguments.get();
     char** envp = environment.get();
     const char* directory = work_dir_.c_str();

@@ -215,8 +215,8 @@ std::vector<ProcessInfo> descendant_processes(pid_t ancestor);
 // The game as a child process, in a fresh working directory of its own. The directory is
 // empty until the test puts files there (copy_datafile, write_file). The game's environment
 // holds only DISPLAY (unless empty), HOME (the working directory, so that no ~/.allegrorc
-// reaches it) and PATH=/usr/bin:/bin; its standard output and error go to files beside, not
-// inside, the working directory.
+// reaches it) and PATH (/usr/bin:/bin unless set_path); its standard output and error go to files
+// beside, not inside, the working directory.
 class GameProcess {
   public:
     GameProcess();
@@ -235,6 +235,10 @@ class GameProcess {
     bool write_file(const std::string& name, const std::vector<uint8_t>& bytes);
     bool file_exists(const std::string& name) const;
     std::optional<std::vector<uint8_t>> read_file(const std::string& name) const;
+
+    // The PATH the game starts with, /usr/bin:/bin unless set before start. A PATH without
+    // xmessage makes the library print its messages (on standard output) instead of a box.
+    void set_path(const std::string& path) { path_ = path; }
 
     // Starts the game with DISPLAY=display (no DISPLAY at all when empty).
     bool start(const std::string& display);
@@ -258,6 +262,7 @@ class GameProcess {
 
     std::string base_dir_; // holds work/, stdout.txt and stderr.txt
     std::string work_dir_;
+    std::string path_ = "/usr/bin:/bin";
     pid_t pid_ = -1;
     std::optional<ExitStatus> exit_status_;
     std::string error_;

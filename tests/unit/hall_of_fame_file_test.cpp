@@ -6,6 +6,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "records_test_files.h"
 
@@ -104,6 +105,21 @@ TEST_F(HallOfFameFile, NoFileGivesDefaultsAndCreatesNothing) {
     EXPECT_TRUE(entries().empty());
 }
 
+// Whatever stands under the file's name but a file reads as no file, without a wait.
+TEST_F(HallOfFameFile, AFifoOrAFolderGivesDefaults) {
+    ASSERT_EQ(mkfifo(path("melhores.lvk").c_str(), 0600), 0);
+    Tables tables;
+    scramble(tables);
+    load_hall_of_fame(tables, path("melhores.lvk").c_str());
+    expect_defaults(tables, {2, 2, 2});
+    std::filesystem::remove(path("melhores.lvk"));
+
+    std::filesystem::create_directory(path("melhores.lvk"));
+    scramble(tables);
+    load_hall_of_fame(tables, path("melhores.lvk").c_str());
+    expect_defaults(tables, {2, 2, 2});
+}
+
 TEST_F(HallOfFameFile, ShortFileGivesDefaultRowsAndKeepsTheOrdersItReached) {
     struct Case {
         size_t size;
@@ -197,40 +213,36 @@ TEST_F(HallOfFameFile, DamagedFilesLoadAndSaveSafely) {
     }
 }
 
-TEST_F(HallOfFameFile, FailedSaveLeavesTheOldFileAlone) {
+TEST_F(HallOfFameFile, LeftoversDoNotBlockTheSaveAndFailuresLeaveNothingBehind) {
     const Bytes old_image = file_image({2, 2, 2});
     write_bytes(path("melhores.lvk"), old_image);
     Tables tables;
     for (HallOfFameTable& table : tables)
         table.fill("New", 1);
 
-    // A directory stands where the temporary file would go.
+    // A directory where older versions put their temporary: the save goes on regardless.
     std::filesystem::create_directory(path("melhores.lvk.tmp"));
     save_hall_of_fame(tables, path("melhores.lvk").c_str());
-    EXPECT_EQ(read_bytes(path("melhores.lvk")), old_image);
+    Tables again;
+    load_hall_of_fame(again, path("melhores.lvk").c_str());
+    EXPECT_STREQ(again[2].entries[9].name, "New");
+    EXPECT_EQ(again[2].entries[9].value, 1);
     EXPECT_TRUE(std::filesystem::is_directory(path("melhores.lvk.tmp")));
     EXPECT_EQ(entries(), (std::set<std::string>{"melhores.lvk", "melhores.lvk.tmp"}));
-    EXPECT_STREQ(tables[0].entries[0].name, "New"); // memory keeps the new content
 
     // A directory that does not exist: nothing is written anywhere, and nothing breaks.
     save_hall_of_fame(tables, path("missing/melhores.lvk").c_str());
     EXPECT_FALSE(std::filesystem::exists(path("missing")));
 
-    // The temporary is written but cannot replace the target: it is removed again.
+    // A directory stands where the file should be: it stays, and no temporary is left.
     std::filesystem::create_directories(path("blocked/melhores.lvk/inside"));
     save_hall_of_fame(tables, path("blocked/melhores.lvk").c_str());
     EXPECT_TRUE(std::filesystem::is_directory(path("blocked/melhores.lvk/inside")));
-    EXPECT_FALSE(std::filesystem::exists(path("blocked/melhores.lvk.tmp")));
-    std::filesystem::remove_all(path("blocked"));
-
-    // Once the way is clear the save replaces the file and leaves no temporary behind.
-    std::filesystem::remove(path("melhores.lvk.tmp"));
-    save_hall_of_fame(tables, path("melhores.lvk").c_str());
-    EXPECT_EQ(entries(), (std::set<std::string>{"melhores.lvk"}));
-    Tables again;
-    load_hall_of_fame(again, path("melhores.lvk").c_str());
-    EXPECT_STREQ(again[2].entries[9].name, "New");
-    EXPECT_EQ(again[2].entries[9].value, 1);
+    size_t in_blocked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(path("blocked")))
+        in_blocked += entry.path().filename() != "melhores.lvk";
+    EXPECT_EQ(in_blocked, 0u);
+    EXPECT_STREQ(tables[0].entries[0].name, "New"); // memory keeps the new content
 }
 
 } // namespace

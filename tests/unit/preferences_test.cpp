@@ -5,6 +5,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "board/board.h"
 #include "records_test_files.h"
@@ -169,22 +170,26 @@ TEST_F(PreferencesFile, DamagedFilesLoadWithoutHarm) {
     }
 }
 
-TEST_F(PreferencesFile, FailedSaveLeavesTheOldFileAlone) {
-    const Bytes old_file = file_of(3, 13, 100, 1, 2);
-    write_bytes(file(), old_file);
+TEST_F(PreferencesFile, ALeftoverTemporaryDoesNotBlockTheSave) {
+    write_bytes(file(), file_of(3, 13, 100, 1, 2));
     set_settings(0, 4, 5, false, 0);
 
     std::filesystem::create_directory(path("prefere.lvk.tmp"));
     save_preferences(file().c_str());
-    EXPECT_EQ(read_bytes(file()), old_file);
+    EXPECT_EQ(read_bytes(file()), file_of(0, 4, 5, 0, 0));
     EXPECT_EQ(entries(), (std::set<std::string>{"prefere.lvk", "prefere.lvk.tmp"}));
 
     save_preferences(path("missing/prefere.lvk").c_str());
     EXPECT_FALSE(std::filesystem::exists(path("missing")));
+}
 
-    std::filesystem::remove(path("prefere.lvk.tmp"));
+TEST_F(PreferencesFile, AFifoGivesTheDefaultsAndIsLeftAlone) {
+    ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
+    set_settings(0, 3, 4, false, LANG_SLOVAK);
+    load_preferences(file().c_str()); // would wait for a writer for ever if it opened it plainly
+    expect_settings(2, 10, 50, true, LANG_ENGLISH);
     save_preferences(file().c_str());
-    EXPECT_EQ(read_bytes(file()), file_of(0, 4, 5, 0, 0));
+    EXPECT_TRUE(std::filesystem::is_fifo(file()));
     EXPECT_EQ(entries(), (std::set<std::string>{"prefere.lvk"}));
 }
 

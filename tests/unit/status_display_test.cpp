@@ -182,4 +182,42 @@ TEST_F(StatusDisplay, CellsLeftInEveryLanguage) {
     }
 }
 
+// A flood that opens the whole board at once: side 14 with 2 mines goes from 545 cells to 0,
+// and the line loses two digits. What the longer line covered must not stay on the screen.
+TEST_F(StatusDisplay, AShorterCountLineLeavesNoTraceOfTheLongerOne) {
+    const struct {
+        Language language;
+        const char* text;
+    } cases[] = {
+        {LANG_ENGLISH, "There are 0 empty hexagons. "},
+        {LANG_PORTUGUESE, " Faltam abrir 0 hex\xA0gonos.   "},
+        {LANG_SLOVAK, "Po\xE8"
+                      "et pr\xE1zdnych 0 hexag\xF3nov.    "},
+    };
+    for (const auto& c : cases) {
+        language = c.language;
+        font = datafile_font(c.language == LANG_SLOVAK ? LV_FONT_SLOVAK_TXT : LV_FONT_TEXT_TXT);
+        difficulty = DIFFICULTY_CUSTOM;
+        board_side = 14;
+        mine_count = 2;
+        new_board();
+        clear_to_color(screen.get(), BACKGROUND_COLOUR);
+        reset_status();
+        ASSERT_EQ(cells_left(), 545);
+        draw_status();
+        board.revealed_count = board.cell_count - mine_count;
+        ASSERT_EQ(cells_left(), 0);
+        draw_status();
+        EXPECT_TRUE(box_matches(560, 100, 240, 30, [&c](BITMAP* b) {
+            textout_ex(b, font, c.text, 570, 110, PANEL_TEXT_COLOUR, BACKGROUND_COLOUR);
+        })) << c.language;
+        if (c.language == LANG_ENGLISH) {
+            // Where the English line's full stop stood before the flood.
+            for (int y = 110; y < 120; ++y)
+                for (int x = 739; x <= 741; ++x)
+                    EXPECT_EQ(getpixel(screen.get(), x, y), BACKGROUND_COLOUR) << x << ", " << y;
+        }
+    }
+}
+
 } // namespace
