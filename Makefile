@@ -22,17 +22,17 @@ deps:
 	fi
 
 build: deps
-	cmake -S . -B build
+	cmake -S . -B build -DKALEVRIN_WERROR=ON
 	cmake --build build -j $(JOBS)
 
 play: build
 	cd build/play && ../kalevrin
 
 check: deps
-	cmake -S . -B build-asan -DKALEVRIN_SANITIZE=ON -DKALEVRIN_E2E=OFF -DKALEVRIN_BENCH=OFF
+	cmake -S . -B build-asan -DKALEVRIN_WERROR=ON -DKALEVRIN_SANITIZE=ON -DKALEVRIN_E2E=OFF -DKALEVRIN_BENCH=OFF
 	cmake --build build-asan -j $(JOBS) --target unit_tests
 	cd build-asan && ctest -L unit --output-on-failure
-	cmake -S . -B build
+	cmake -S . -B build -DKALEVRIN_WERROR=ON
 	cmake --build build -j $(JOBS)
 	cd build && ctest --output-on-failure
 

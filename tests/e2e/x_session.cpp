@@ -248,7 +248,9 @@ std::vector<std::string> mismatches(const Picture& picture,
     std::vector<std::string> found;
     size_t total = 0;
     for (const ExpectedPixel& e : expected) {
-        const std::string where = "(" + std::to_string(e.x) + ", " + std::to_string(e.y) + ") ";
+        char position[32];
+        std::snprintf(position, sizeof position, "(%d, %d) ", e.x, e.y);
+        const std::string where = position;
         if (!picture.contains(e.x, e.y)) {
             if (total++ < limit)
                 found.push_back(where + e.what + ": not read");
