@@ -6,7 +6,7 @@
 #   package_test.sh contents <deb> <version> <build dir>
 #   package_test.sh desktop  <deb>
 #   package_test.sh metainfo <deb> <version>
-#   package_test.sh manual   <deb>
+#   package_test.sh manual   <deb> <version>
 #   package_test.sh icons    <deb> <make_data>
 #   package_test.sh lintian  <deb>
 set -eu
@@ -92,6 +92,11 @@ contents)
     grep -q '^ .' "$scratch/control" || fail "no long description"
 
     extract
+    newest=$(gzip -dc "$scratch/root/usr/share/doc/kalevrin/changelog.gz" | head -n 1)
+    case $newest in
+    "kalevrin ($version) "*) ;;
+    *) fail "the changelog's newest entry is not version $version: $newest" ;;
+    esac
     launcher=$scratch/root/usr/games/kalevrin
     sh -n "$launcher" || fail "the launcher is not a valid shell script"
     expect_line "$launcher" "game='/usr/lib/games/kalevrin/kalevrin'"
@@ -148,6 +153,7 @@ metainfo)
     ;;
 
 manual)
+    version=$1
     extract
     page=$scratch/root/usr/share/man/man6/kalevrin.6.gz
     MANWIDTH=1000 man --warnings -l "$page" >"$scratch/text" 2>"$scratch/warnings" ||
@@ -160,8 +166,8 @@ manual)
         "EXIT STATUS" COPYRIGHT; do
         grep -qx -- "$heading" "$scratch/text" || fail "no section $heading"
     done
-    for word in F2 Esc Up Down = F9 F10 Easy Medium Hard lorvenk.dat melhores.lvk prefere.lvk \
-        .local/share/kalevrin XDG_DATA_HOME build/play; do
+    for word in F2 Esc Up Down "=, -" F9 F10 Easy Medium Hard lorvenk.dat melhores.lvk \
+        prefere.lvk .local/share/kalevrin XDG_DATA_HOME build/play "KALEVRIN $version"; do
         grep -qF -- "$word" "$scratch/text" || fail "the page never says $word"
     done
     ;;
