@@ -1,20 +1,50 @@
-# make play   builds everything and starts the game from build/play
-# make check  builds everything and runs every test (unit, sanitizers, fuzz corpora,
-#             crash-kill, end-to-end)
-# make fuzz   runs each fuzz harness for FUZZ_SECONDS (default 60) and keeps the inputs that
-#             reach new code in tests/fuzz/corpus/
-# Both install the Debian packages they need first (as root, on Debian 12).
+# make play           builds everything and starts the game from build/play
+# make check          builds everything and runs every test (fuzz corpora, unit tests under the
+#                     sanitizers, unit, crash-kill and end-to-end tests, the Debian package and
+#                     its launcher)
+# make check-release  builds the game and the unit tests in the other build types, as they are
+#                     and with the flags of a Debian package build, and runs the unit tests
+# make package        builds build/kalevrin_<version>_<arch>.deb
+# make fuzz           runs each fuzz harness for FUZZ_SECONDS (default 60) and keeps the inputs
+#                     that reach new code in tests/fuzz/corpus/
+# All of them install the Debian packages they need first (as root, on Debian 12).
 
 PACKAGES := g++ cmake make pkg-config liballegro4-dev libgtest-dev libbenchmark-dev \
             xvfb libx11-dev libxtst-dev libxres-dev x11-utils xfonts-base gdb \
-            clang libclang-rt-14-dev clang-format
+            clang libclang-rt-14-dev clang-format zlib1g-dev \
+            dpkg-dev file lintian desktop-file-utils appstream man-db groff-base
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build play check fuzz fuzz-build check-asan-e2e bench format clean
+# The project's own trees treat warnings as errors.
+TREE_OPTIONS := -DKALEVRIN_WERROR=ON
+# Only what a build type needs to show that it builds and passes the unit tests.
+SMALL_TREE := $(TREE_OPTIONS) -DKALEVRIN_E2E=OFF -DKALEVRIN_BENCH=OFF
+
+# The compiler and linker flags of a Debian package build, hardening included (fortify, stack
+# protector, relro, now). Expanded in the recipes, so dpkg-buildflags runs after deps.
+BUILDFLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+DPKG_FLAGS = -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
+             -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
+
+# The package tree: Release with the package flags; it also runs the unit and package tests.
+PACKAGE_TREE := build-package
+PACKAGE_OPTIONS = $(SMALL_TREE) -DKALEVRIN_PACKAGE_TESTS=ON -DCMAKE_BUILD_TYPE=Release \
+                  $(DPKG_FLAGS)
 
 FUZZ_SECONDS ?= 60
 FUZZ_HARNESSES := hall_of_fame preferences datafile_check
+
+# $(call unit_tree,DIR,CMAKE OPTIONS): configures DIR, builds the game and the unit tests and
+# runs them.
+define unit_tree
+cmake -S . -B $(1) $(SMALL_TREE) $(2)
+cmake --build $(1) -j $(JOBS) --target kalevrin unit_tests
+cd $(1) && ctest -L unit --output-on-failure
+endef
+
+.PHONY: all deps build play check check-release package package-tree fuzz fuzz-build \
+        check-asan-e2e bench format clean
 
 all: build
 
@@ -29,7 +59,7 @@ deps:
 	fi
 
 build: deps
-	cmake -S . -B build
+	cmake -S . -B build $(TREE_OPTIONS)
 	cmake --build build -j $(JOBS)
 
 play: build
@@ -37,17 +67,37 @@ play: build
 
 check: deps fuzz-build
 	cd build-fuzz && ctest -L fuzz --output-on-failure
-	cmake -S . -B build-asan -DKALEVRIN_SANITIZE=ON -DKALEVRIN_E2E=OFF -DKALEVRIN_BENCH=OFF
+	cmake -S . -B build-asan $(SMALL_TREE) -DKALEVRIN_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS) --target unit_tests
 	cd build-asan && ctest -L unit --output-on-failure
-	cmake -S . -B build
+	cmake -S . -B build $(TREE_OPTIONS)
 	cmake --build build -j $(JOBS)
 	cd build && ctest --output-on-failure
+	$(MAKE) package-tree
+	cd $(PACKAGE_TREE) && ctest -L 'unit|package' --output-on-failure
+
+# The build types that make check leaves out: it builds RelWithDebInfo as it is (build) and
+# Release with the package flags (build-package).
+check-release: deps
+	$(call unit_tree,build-debug,-DCMAKE_BUILD_TYPE=Debug)
+	$(call unit_tree,build-debug-dpkg,-DCMAKE_BUILD_TYPE=Debug $(DPKG_FLAGS))
+	$(call unit_tree,build-relwithdebinfo-dpkg,-DCMAKE_BUILD_TYPE=RelWithDebInfo $(DPKG_FLAGS))
+	$(call unit_tree,build-release,-DCMAKE_BUILD_TYPE=Release)
+
+package-tree: deps
+	cmake -S . -B $(PACKAGE_TREE) $(PACKAGE_OPTIONS)
+	cmake --build $(PACKAGE_TREE) -j $(JOBS)
+
+package: package-tree
+	rm -f $(PACKAGE_TREE)/kalevrin_*.deb build/kalevrin_*.deb
+	cd $(PACKAGE_TREE) && cpack -G DEB
+	mkdir -p build
+	cp $(PACKAGE_TREE)/kalevrin_*.deb build/
+	@echo "Written: $$(ls build/kalevrin_*.deb)"
 
 # The harnesses, built with clang and its sanitizers.
 fuzz-build: deps
-	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKALEVRIN_FUZZ=ON \
-	      -DKALEVRIN_E2E=OFF -DKALEVRIN_BENCH=OFF
+	cmake -S . -B build-fuzz $(SMALL_TREE) -DCMAKE_CXX_COMPILER=clang++ -DKALEVRIN_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_harnesses
 
 # Each harness fuzzes into a scratch corpus, starting from the committed one; then only the
@@ -65,15 +115,15 @@ fuzz: fuzz-build
 
 # The end-to-end tests against a game built with AddressSanitizer and UBSan.
 check-asan-e2e: deps
-	cmake -S . -B build-asan-e2e -DKALEVRIN_SANITIZE=ON -DKALEVRIN_E2E=ON -DKALEVRIN_BENCH=OFF
+	cmake -S . -B build-asan-e2e $(TREE_OPTIONS) -DKALEVRIN_SANITIZE=ON -DKALEVRIN_BENCH=OFF
 	cmake --build build-asan-e2e -j $(JOBS) --target e2e_tests
 	cd build-asan-e2e && ctest -L e2e --output-on-failure
 
 bench: build
 	build/bench/kalevrin_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 
-format:
+format: deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-fuzz build-asan-e2e
+	rm -rf build build-*

@@ -647,7 +647,9 @@ bool same_region(const Picture& a, const Picture& b, int x, int y, int w, int h,
         for (int column = x; column < x + w; ++column) {
             if (!a.contains(column, row) || !b.contains(column, row) ||
                 a.at(column, row) != b.at(column, row)) {
-                first_difference = "(" + std::to_string(column) + ", " + std::to_string(row) + ")";
+                char where[32];
+                std::snprintf(where, sizeof where, "(%d, %d)", column, row);
+                first_difference = where;
                 if (a.contains(column, row) && b.contains(column, row))
                     first_difference +=
                         ": " + hex16(b.at(column, row)) + ", was " + hex16(a.at(column, row));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -161,10 +162,10 @@ TEST_F(StartupScreen, ShowsTheSideRulerWithTenNumberedHexagons) {
     for (int i = 0; i < SIDE; ++i) {
         const int x = RULER_LEFT + RULER_STEP * i;
         draw_hex_raised(reference, x, RULER_TOP, 5, 20, 40, 10);
-        const std::string number = (i + 1 < 10 ? " " : "") + std::to_string(i + 1);
-        textout_ex(reference, ruler_font, number.c_str(), x, RULER_TEXT_TOP, RULER_DIGIT_COLOUR,
-                   -1);
-        textout_ex(digits, ruler_font, number.c_str(), x, RULER_TEXT_TOP, RULER_DIGIT_COLOUR, -1);
+        char number[4];
+        std::snprintf(number, sizeof number, "%2d", i + 1);
+        textout_ex(reference, ruler_font, number, x, RULER_TEXT_TOP, RULER_DIGIT_COLOUR, -1);
+        textout_ex(digits, ruler_font, number, x, RULER_TEXT_TOP, RULER_DIGIT_COLOUR, -1);
     }
     const auto inked = [&](int x, int y) { return bitmap_pixel(digits, x, y) != MASK; };
 

@@ -9,6 +9,7 @@
 #include <X11/extensions/XTest.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -286,7 +287,9 @@ std::vector<std::string> mismatches(const Picture& picture,
     std::vector<std::string> found;
     size_t total = 0;
     for (const ExpectedPixel& e : expected) {
-        const std::string where = "(" + std::to_string(e.x) + ", " + std::to_string(e.y) + ") ";
+        char position[32];
+        std::snprintf(position, sizeof position, "(%d, %d) ", e.x, e.y);
+        const std::string where = position;
         if (!picture.contains(e.x, e.y)) {
             if (total++ < limit)
                 found.push_back(where + e.what + ": not read");
@@ -895,6 +898,10 @@ std::optional<std::vector<uint8_t>> GameProcess::read_file(const std::string& na
 }
 
 bool GameProcess::start(const std::string& display) {
+    return start(display, LaunchOptions{});
+}
+
+bool GameProcess::start(const std::string& display, const LaunchOptions& options) {
     if (pid_ > 0)
         return fail("already started");
     if (work_dir_.empty())
@@ -913,15 +920,22 @@ bool GameProcess::start(const std::string& display) {
     }
 
     CStrings arguments;
-    arguments.strings = {KALEVRIN_EXE};
+    arguments.strings = {options.program.empty() ? std::string(KALEVRIN_EXE) : options.program};
     CStrings environment;
     if (!display.empty())
         environment.strings.push_back("DISPLAY=" + display);
-    environment.strings.push_back("HOME=" + work_dir_);
-    environment.strings.push_back("PATH=" + path_);
+    if (options.environment) {
+        environment.strings.insert(environment.strings.end(), options.environment->begin(),
+                                   options.environment->end());
+    } else {
+        environment.strings.push_back("HOME=" + work_dir_);
+        environment.strings.push_back("PATH=" + path_);
+    }
     char** argv = arguments.get();
     char** envp = environment.get();
     const char* directory = work_dir_.c_str();
+    const bool switch_user = options.user.has_value();
+    const uid_t user = options.user.value_or(0);
 
     const pid_t pid = fork();
     if (pid == 0) {
@@ -930,6 +944,8 @@ bool GameProcess::start(const std::string& display) {
         setpgid(0, 0);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (chdir(directory) != 0)
+            _exit(127);
+        if (switch_user && (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0))
             _exit(127);
         dup2(null_fd, 0);
         dup2(out_fd, 1);

@@ -212,6 +212,17 @@ struct ProcessInfo {
 // The processes whose parent, grandparent, ... is `ancestor`.
 std::vector<ProcessInfo> descendant_processes(pid_t ancestor);
 
+// What GameProcess::start runs, when it is not the built game with the usual environment:
+// another program (the installed launcher), another environment, another user.
+struct LaunchOptions {
+    std::string program; // empty: the built game
+    // "NAME=value" entries in place of HOME and PATH; DISPLAY is still set from the display.
+    std::optional<std::vector<std::string>> environment;
+    // A user id (and the group of the same number) to run as, dropping every other group; it
+    // needs root. Nothing: the test's own.
+    std::optional<uid_t> user;
+};
+
 // The game as a child process, in a fresh working directory of its own. The directory is
 // empty until the test puts files there (copy_datafile, write_file). The game's environment
 // holds only DISPLAY (unless empty), HOME (the working directory, so that no ~/.allegrorc
@@ -242,6 +253,8 @@ class GameProcess {
 
     // Starts the game with DISPLAY=display (no DISPLAY at all when empty).
     bool start(const std::string& display);
+    // The same, running what `options` say.
+    bool start(const std::string& display, const LaunchOptions& options);
     pid_t pid() const { return pid_; }
     // True while the game has not been seen to end.
     bool running();

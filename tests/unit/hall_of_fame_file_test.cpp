@@ -1,6 +1,7 @@
 #include "records/hall_of_fame_file.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -21,11 +22,10 @@ Bytes file_image(const int32_t (&orders)[HALL_OF_FAME_TABLES]) {
     for (int t = 0; t < HALL_OF_FAME_TABLES; ++t) {
         append_int32_le(bytes, orders[t]);
         for (int i = 0; i < HALL_OF_FAME_ROWS; ++i) {
-            const std::string name = "T" + std::to_string(t) + "R" + std::to_string(i);
+            char name[HALL_OF_FAME_NAME_SIZE];
+            const int length = std::snprintf(name, sizeof name, "T%dR%d", t, i);
             for (int b = 0; b < HALL_OF_FAME_NAME_SIZE; ++b)
-                bytes.push_back(b < static_cast<int>(name.size())    ? name[b]
-                                : b == static_cast<int>(name.size()) ? 0
-                                                                     : 0xEE);
+                bytes.push_back(b < length ? name[b] : b == length ? 0 : 0xEE);
             append_int32_le(bytes, 100 * t + i - 50);
         }
     }

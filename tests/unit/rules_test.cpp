@@ -1,4 +1,5 @@
 // The rules of play, driven through process_tick with the mouse globals the game library keeps.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -32,7 +33,9 @@ bool before_in_scan(Position a, Position b) {
 }
 
 std::string describe(Position p) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    char text[32];
+    std::snprintf(text, sizeof text, "(%d, %d)", p.x, p.y);
+    return text;
 }
 
 int32_t mines_around(Position p) {
