@@ -1,6 +1,5 @@
 // The real game meeting a damaged datafile and odd things under its record files' names: it
 // explains and ends with status 1, or plays on with defaults, never crashes or hangs.
-#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -92,12 +91,9 @@ class OddRecordFiles : public ::testing::Test {
         });
         ASSERT_TRUE(shown) << "no side-10 board; running: " << game_.running();
 
-        ASSERT_TRUE(x_.press_key(XK_Escape));
-        const std::optional<ExitStatus> status = game_.wait_exit();
-        x_.release_key(XK_Escape);
+        const std::optional<ExitStatus> status = quit_with_escape(x_, game_);
         ASSERT_TRUE(status.has_value()) << "the game did not end on Escape";
-        EXPECT_TRUE(status->exited) << describe(*status);
-        EXPECT_EQ(status->code, 0) << describe(*status);
+        EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
     }
 
     XSession x_;

@@ -381,13 +381,10 @@ class HallOfFameWindow : public ::testing::Test {
         return seen;
     }
 
-    void quit_with_escape(GameProcess& game) {
-        ASSERT_TRUE(x_.press_key(XK_Escape));
-        const std::optional<ExitStatus> status = game.wait_exit();
-        x_.release_key(XK_Escape);
+    void quit(GameProcess& game) {
+        const std::optional<ExitStatus> status = quit_with_escape(x_, game);
         ASSERT_TRUE(status.has_value()) << "the game did not end on Escape";
-        EXPECT_TRUE(status->exited) << describe(*status);
-        EXPECT_EQ(status->code, 0) << describe(*status);
+        EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
     }
 
     XSession x_;
@@ -497,7 +494,7 @@ TEST_F(HallOfFameWindow, RobotWinsEasyEntersItsNameAndFindsItInTheNextRun) {
         << " flags and " << open << " open cells under the closed panel";
     EXPECT_TRUE(shows(x_.grab(), clock)) << "the clock moved after the panel closed";
 
-    ASSERT_NO_FATAL_FAILURE(quit_with_escape(game_));
+    ASSERT_NO_FATAL_FAILURE(quit(game_));
     const std::optional<Bytes> hall = game_.read_file("melhores.lvk");
     const std::optional<Bytes> prefs = game_.read_file("prefere.lvk");
     ASSERT_TRUE(hall && prefs);

@@ -5,8 +5,6 @@
 // the screen is held froze the game within seconds of such motion.
 #include <gtest/gtest.h>
 
-#include <X11/keysym.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -187,9 +185,7 @@ TEST_F(Soak, MouseMotionNeverFreezesTheBoardOrThePanels) {
     const Picture before = clock();
     EXPECT_TRUE(wait_until([&] { return !same(clock(), before); }))
         << "the clock stopped after the panels";
-    ASSERT_TRUE(x_.press_key(XK_Escape));
-    const std::optional<ExitStatus> status = game_.wait_exit();
-    x_.release_key(XK_Escape);
+    const std::optional<ExitStatus> status = quit_with_escape(x_, game_);
     ASSERT_TRUE(status.has_value()) << "Escape did not end the game";
     EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
 }

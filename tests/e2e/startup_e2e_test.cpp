@@ -1,6 +1,5 @@
 // The game started for real under a private X server: the first screen, and the ways start-up
 // fails.
-#include <X11/keysym.h>
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -220,12 +219,9 @@ TEST_F(StartupScreen, EscapeEndsWithStatusZeroAndSavesTheDefaultPreferences) {
     ASSERT_TRUE(wrong.empty()) << joined(wrong);
 
     // Held until the game has ended: the frame loop reads the key as it is at each poll.
-    ASSERT_TRUE(x_.press_key(XK_Escape));
-    const std::optional<ExitStatus> status = game_.wait_exit();
-    x_.release_key(XK_Escape);
+    const std::optional<ExitStatus> status = quit_with_escape(x_, game_);
     ASSERT_TRUE(status.has_value()) << "the game did not end on Escape";
-    EXPECT_TRUE(status->exited) << describe(*status);
-    EXPECT_EQ(status->code, 0) << describe(*status);
+    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
 
     // Medium, side 10, 50 mines, retrace wait on, English: 17 bytes, little-endian.
     const std::vector<uint8_t> defaults = {2, 0, 0, 0, 10, 0, 0, 0, 50, 0, 0, 0, 1, 0, 0, 0, 0};

@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -1009,6 +1010,15 @@ std::vector<ProcessInfo> GameProcess::descendants() const {
     if (pid_ <= 0)
         return {};
     return descendant_processes(pid_);
+}
+
+std::optional<ExitStatus> quit_with_escape(XSession& x, GameProcess& game,
+                                           std::chrono::milliseconds timeout) {
+    if (!x.press_key(XK_Escape))
+        return std::nullopt;
+    const std::optional<ExitStatus> status = game.wait_exit(timeout);
+    x.release_key(XK_Escape);
+    return status;
 }
 
 } // namespace e2e

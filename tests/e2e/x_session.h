@@ -286,4 +286,10 @@ class GameProcess {
 // when it cannot be loaded.
 DATAFILE* reference_datafile();
 
+// Holds Escape until `game` has ended, then lets it go, and returns how it ended; nothing when
+// the key could not be pressed or the game still runs after `timeout`. The game reads the key
+// as it stands at each poll, so a quick tap could fall between two polls.
+std::optional<ExitStatus> quit_with_escape(XSession& x, GameProcess& game,
+                                           std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+
 } // namespace e2e

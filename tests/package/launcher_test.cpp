@@ -188,15 +188,6 @@ std::string InstalledLauncher::install_error_;
 const std::vector<uint8_t> SIDE_ELEVEN_PREFERENCES = {0, 0, 0, 0, 11, 0, 0, 0, 50,
                                                       0, 0, 0, 1, 0,  0, 0, 0};
 
-// Quits the running game with Escape, held until it has ended.
-std::optional<ExitStatus> quit_with_escape(XSession& x, GameProcess& game) {
-    if (!x.press_key(XK_Escape))
-        return std::nullopt;
-    const std::optional<ExitStatus> status = game.wait_exit();
-    x.release_key(XK_Escape);
-    return status;
-}
-
 TEST_F(InstalledLauncher, KeepsTheSettingsInThePlayersFolderAndTheNextStartReadsThem) {
     XSession x;
     ASSERT_TRUE(x.start()) << x.error();
