@@ -99,16 +99,18 @@ struct CStrings {
 // The process that owns `window`, as the server knows it (X-Resource extension); 0 when
 // unknown.
 pid_t window_owner(Display* display, Window window) {
-    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    XResClientIdSpec client{window, XRES_CLIENT_ID_PID_MASK};
     long count = 0;
     XResClientIdValue* values = nullptr;
     last_x_error = 0;
-    if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success || last_x_error != 0)
+    if (XResQueryClientIds(display, 1, &client, &count, &values) != Success || last_x_error != 0)
         return 0;
     pid_t owner = 0;
-    for (long i = 0; i < count; ++i)
-        if (values[i].spec.mask == XRES_CLIENT_ID_PID_MASK)
-            owner = XResGetClientPid(&values[i]);
+    for (long i = 0; i < count; ++i) {
+        const pid_t pid = XResGetClientPid(&values[i]); // -1 for a value that is no pid
+        if (pid > 0)
+            owner = pid;
+    }
     XResClientIdsDestroy(count, values);
     return owner;
 }
