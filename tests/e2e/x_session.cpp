@@ -106,7 +106,7 @@ pid_t window_owner(Display* display, Window window) {
     if (XResQueryClientIds(display, 1, &client, &count, &values) != Success || last_x_error != 0)
         return 0;
     pid_t owner = 0;
-    for (long i = 0; i < count; ++i) {
+    for (long i = 0; i < count && owner == 0; ++i) {
         const pid_t pid = XResGetClientPid(&values[i]); // -1 for a value that is no pid
         if (pid > 0)
             owner = pid;
