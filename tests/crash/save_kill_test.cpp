@@ -12,25 +12,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "records/file_bytes.h"
+#include "records_test_files.h"
 #include "save_contents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<unsigned char>;
-
-Bytes read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 unsigned long from_environment(const char* name, unsigned long otherwise) {
     const char* text = std::getenv(name);
@@ -62,15 +55,13 @@ pid_t start_driver(const std::string& folder) {
     return pid;
 }
 
-class SaveKill : public ::testing::Test {
+class SaveKill : public RecordsDirectory {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kalevrin-kill-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        ASSERT_NO_FATAL_FAILURE(RecordsDirectory::SetUp());
         // The two contents as the game writes them.
         for (int which : {0, 1}) {
-            crash_kill::save_both(folder, which);
+            crash_kill::save_both(dir, which);
             hall[which] = read_bytes(path(HALL_OF_FAME_FILE_NAME));
             preferences[which] = read_bytes(path(PREFERENCES_FILE_NAME));
         }
@@ -79,10 +70,6 @@ class SaveKill : public ::testing::Test {
         ASSERT_NE(hall[0], hall[1]);
         ASSERT_NE(preferences[0], preferences[1]);
     }
-    void TearDown() override { fs::remove_all(folder); }
-
-    std::string path(const char* name) const { return folder + "/" + name; }
-
     // Which content the file holds whole: 0 or 1, or -1 for anything else.
     static int content_of(const Bytes& bytes, const Bytes (&contents)[2]) {
         return bytes == contents[0] ? 0 : bytes == contents[1] ? 1 : -1;
@@ -91,15 +78,12 @@ class SaveKill : public ::testing::Test {
     // Temporaries left by killed saves, and anything else that should not be there.
     std::vector<std::string> leftovers() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            const std::string name = entry.path().filename().string();
+        for (const std::string& name : entries())
             if (name != HALL_OF_FAME_FILE_NAME && name != PREFERENCES_FILE_NAME)
                 names.push_back(name);
-        }
         return names;
     }
 
-    std::string folder;
     Bytes hall[2];
     Bytes preferences[2];
 };
@@ -115,7 +99,7 @@ TEST_F(SaveKill, EveryKillLeavesOneWholeFileAndTheNextSaveWorks) {
 
     unsigned long hall_changes = 0;
     for (unsigned long kill_number = 1; kill_number <= kills; ++kill_number) {
-        const pid_t driver = start_driver(folder);
+        const pid_t driver = start_driver(dir);
         ASSERT_GT(driver, 0) << "the driver did not start";
         std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
         ASSERT_EQ(kill(driver, SIGKILL), 0);
@@ -135,7 +119,7 @@ TEST_F(SaveKill, EveryKillLeavesOneWholeFileAndTheNextSaveWorks) {
 
         // The next save works, whatever the kill left behind; the driver's next run starts
         // from the other content.
-        crash_kill::save_both(folder, 0);
+        crash_kill::save_both(dir, 0);
         ASSERT_EQ(read_bytes(path(HALL_OF_FAME_FILE_NAME)), hall[0]) << "kill " << kill_number;
         ASSERT_EQ(read_bytes(path(PREFERENCES_FILE_NAME)), preferences[0])
             << "kill " << kill_number;
@@ -150,9 +134,9 @@ TEST_F(SaveKill, EveryKillLeavesOneWholeFileAndTheNextSaveWorks) {
         EXPECT_TRUE(name.rfind(".melhores.lvk.", 0) == 0 || name.rfind(".prefere.lvk.", 0) == 0)
             << name;
         const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(2);
-        fs::last_write_time(folder + "/" + name, long_ago);
+        fs::last_write_time(path(name.c_str()), long_ago);
     }
-    crash_kill::save_both(folder, 1);
+    crash_kill::save_both(dir, 1);
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
     EXPECT_EQ(read_bytes(path(HALL_OF_FAME_FILE_NAME)), hall[1]);
     EXPECT_EQ(read_bytes(path(PREFERENCES_FILE_NAME)), preferences[1]);
@@ -165,7 +149,7 @@ TEST_F(SaveKill, TwoCopiesSavingAtOnceNeverShowAReaderAPartFile) {
     // million reads, should the savers be starved): a change means saves under way.
     const unsigned long changes_wanted = from_environment("KALEVRIN_CONCURRENT_CHANGES", 100);
     constexpr unsigned long MOST_READS = 1000000;
-    const pid_t drivers[2] = {start_driver(folder), start_driver(folder)};
+    const pid_t drivers[2] = {start_driver(dir), start_driver(dir)};
     ASSERT_GT(drivers[0], 0);
     ASSERT_GT(drivers[1], 0);
 
