@@ -29,6 +29,15 @@ inline FormattedText format_text(const char* format, va_list args) {
     return formatted;
 }
 
+// The same with the arguments given directly, for a text that is measured before it is drawn.
+__attribute__((format(printf, 1, 2))) inline FormattedText formatted_text(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const FormattedText formatted = format_text(format, args);
+    va_end(args);
+    return formatted;
+}
+
 // textprintf: (x, y) is the top-left corner of the text.
 __attribute__((format(printf, 6, 7))) inline void
 print_text(BITMAP* bitmap, const FONT* f, int x, int y, int colour, const char* format, ...) {

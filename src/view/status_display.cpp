@@ -82,18 +82,17 @@ void draw_status() {
 
     const int32_t count = cells_left();
     if (count != last_drawn_count) {
-        char text[legacy_text_detail::TEXT_BUFFER_SIZE];
-        std::snprintf(text, sizeof text, pick_text(TEXT_CELLS_LEFT), count);
+        const FormattedText line = formatted_text(pick_text(TEXT_CELLS_LEFT), count);
         // When the count loses digits the new line is shorter than the old one: wipe what
         // the old line covered beyond it, or its last letters would stay on the screen.
-        const int width = text_length(font, text);
+        const int width = text_length(font, line.text);
         const int height = text_height(font);
         if (last_count_width > width)
             rectfill(screen, CELLS_LEFT_X + width, CELLS_LEFT_Y,
                      CELLS_LEFT_X + last_count_width - 1, CELLS_LEFT_Y + last_count_height - 1,
                      BACKGROUND_COLOUR);
         set_text_mode(BACKGROUND_COLOUR);
-        print_text(screen, font, CELLS_LEFT_X, CELLS_LEFT_Y, PANEL_TEXT_COLOUR, "%s", text);
+        print_text(screen, font, CELLS_LEFT_X, CELLS_LEFT_Y, PANEL_TEXT_COLOUR, "%s", line.text);
         last_drawn_count = count;
         last_count_width = width;
         last_count_height = height;
