@@ -11,7 +11,7 @@
 
 PACKAGES := g++ cmake make pkg-config liballegro4-dev libgtest-dev libbenchmark-dev \
             xvfb libx11-dev libxtst-dev libxres-dev x11-utils xfonts-base gdb \
-            clang libclang-rt-14-dev clang-format zlib1g-dev \
+            clang libclang-rt-14-dev clang-format libpng-dev \
             dpkg-dev file lintian desktop-file-utils appstream man-db groff-base
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include <zlib.h>
+#include "png_file.h"
 
 namespace {
 
@@ -933,52 +933,6 @@ std::vector<uint8_t> draw_icon(int size) {
     return rgba;
 }
 
-void put32_big(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-void png_chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-    put32_big(out, static_cast<uint32_t>(data.size()));
-    const size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    const uLong crc =
-        crc32(crc32(0L, Z_NULL, 0), out.data() + start, static_cast<uInt>(out.size() - start));
-    put32_big(out, static_cast<uint32_t>(crc));
-}
-
-// An 8-bit RGBA PNG with no ancillary chunks (no time, no text): the same pixels always give
-// the same bytes.
-void write_png(const std::string& name, int size, const std::vector<uint8_t>& rgba) {
-    std::vector<uint8_t> rows;
-    const size_t row_bytes = static_cast<size_t>(size) * 4;
-    for (int y = 0; y < size; y++) {
-        rows.push_back(0); // filter: none
-        const auto row = rgba.begin() + static_cast<std::ptrdiff_t>(y * row_bytes);
-        rows.insert(rows.end(), row, row + static_cast<std::ptrdiff_t>(row_bytes));
-    }
-    uLongf packed_size = compressBound(static_cast<uLong>(rows.size()));
-    std::vector<uint8_t> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, rows.data(), static_cast<uLong>(rows.size()),
-                  Z_BEST_COMPRESSION) != Z_OK) {
-        fail(name + ": cannot compress");
-        return;
-    }
-    packed.resize(packed_size);
-
-    std::vector<uint8_t> header;
-    put32_big(header, static_cast<uint32_t>(size));
-    put32_big(header, static_cast<uint32_t>(size));
-    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no interlace
-
-    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    png_chunk(out, "IHDR", header);
-    png_chunk(out, "IDAT", packed);
-    png_chunk(out, "IEND", {});
-    write_file(name, out);
-}
-
 void write_icon(const char* size_text) {
     char* end = nullptr;
     const long size = std::strtol(size_text, &end, 10);
@@ -987,7 +941,10 @@ void write_icon(const char* size_text) {
         return;
     }
     const int side = static_cast<int>(size);
-    write_png("icon_" + std::to_string(side) + ".png", side, draw_icon(side));
+    const PngImage icon{side, side, 4, draw_icon(side)};
+    std::string error;
+    if (!write_png(out_dir + "/icon_" + std::to_string(side) + ".png", icon, error))
+        fail(error);
 }
 
 // ---------------------------------------------------------------------------------------------
