@@ -212,6 +212,18 @@ RobotPlayer::Look RobotPlayer::look(const std::function<bool(const Picture&)>& w
 
 bool RobotPlayer::play_until_won(const std::function<bool(const Picture&)>& won,
                                  std::chrono::milliseconds bound) {
+    return play(
+        won, [](const BoardReading&) { return false; }, bound);
+}
+
+bool RobotPlayer::play_until(const std::function<bool(const BoardReading&)>& enough,
+                             std::chrono::milliseconds bound) {
+    return play([](const Picture&) { return false; }, enough, bound);
+}
+
+bool RobotPlayer::play(const std::function<bool(const Picture&)>& won,
+                       const std::function<bool(const BoardReading&)>& enough,
+                       std::chrono::milliseconds bound) {
     const auto deadline = Clock::now() + bound;
     const auto time_left = [&] {
         const auto left =
@@ -255,6 +267,8 @@ bool RobotPlayer::play_until_won(const std::function<bool(const Picture&)>& won,
             new_game = seen == Look::READ;
             continue;
         }
+        if (enough(reading))
+            return true;
 
         std::vector<RobotMove> moves = proven_moves(board_, reading, mine_count_);
         if (moves.empty()) {
@@ -290,6 +304,8 @@ bool RobotPlayer::play_until_won(const std::function<bool(const Picture&)>& won,
             }
             if (lost(reading))
                 break;
+            if (enough(reading))
+                return true;
         }
     }
     note("out of time");

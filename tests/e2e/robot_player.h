@@ -55,6 +55,12 @@ class RobotPlayer {
     bool play_until_won(const std::function<bool(const Picture&)>& won,
                         std::chrono::milliseconds bound);
 
+    // Plays until a settled board of a game not lost satisfies `enough`, or `bound` has
+    // passed; true when such a board was seen. The robot then stops with that board on the
+    // screen. The board must be on the screen, every cell covered, before the first call.
+    bool play_until(const std::function<bool(const BoardReading&)>& enough,
+                    std::chrono::milliseconds bound);
+
     // Reads every cell from a window grab; nothing when some cell shows no known picture.
     std::optional<BoardReading> read(const Picture& window) const;
 
@@ -66,6 +72,11 @@ class RobotPlayer {
 
   private:
     enum class Look { WON, READ, TIMED_OUT };
+    // Plays until `won` holds for a window grab (true), or a settled board of a game not lost
+    // satisfies `enough` (true), or `bound` has passed (false).
+    bool play(const std::function<bool(const Picture&)>& won,
+              const std::function<bool(const BoardReading&)>& enough,
+              std::chrono::milliseconds bound);
     // Waits until `won` holds, or until a settled reading that satisfies `wanted` has stayed the
     // same for a while (stored in `reading`).
     Look look(const std::function<bool(const Picture&)>& won,

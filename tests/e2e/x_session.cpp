@@ -137,7 +137,9 @@ void find_windows_below(Display* display, Window parent, pid_t owner, std::vecto
         XFree(children);
 }
 
-// Scales a colour component under `mask` to `bits` bits.
+// Scales a colour component under `mask` to `bits` bits, to the nearest level: the library's
+// widening of 5-6-5 for a deeper screen is not always the exact one (green is sometimes a step
+// off), and rounding still finds the level it came from.
 uint16_t component(unsigned long pixel, unsigned long mask, int bits) {
     if (mask == 0)
         return 0;
@@ -146,7 +148,7 @@ uint16_t component(unsigned long pixel, unsigned long mask, int bits) {
         ++shift;
     const unsigned long max = mask >> shift;
     const unsigned long value = (pixel & mask) >> shift;
-    return static_cast<uint16_t>(value * ((1u << bits) - 1) / max);
+    return static_cast<uint16_t>((value * ((1u << bits) - 1) + max / 2) / max);
 }
 
 Picture picture_from_image(XImage* image, int left, int top, int width, int height) {
@@ -349,7 +351,7 @@ bool XSession::start(std::chrono::milliseconds timeout) {
 
     CStrings arguments;
     arguments.strings = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
-                         "-screen",   "0",          "1024x768x16",
+                         "-screen",   "0",          "1024x768x" + std::to_string(depth_),
                          "-nolisten", "tcp",        "-noreset"};
     char** argv = arguments.get();
 
@@ -510,6 +512,29 @@ Picture XSession::grab(int x, int y, int width, int height) {
     if (!image)
         return {};
     Picture picture = picture_from_image(image, x, y, width, height);
+    XDestroyImage(image);
+    return picture;
+}
+
+RgbPicture XSession::grab_rgb() {
+    if (!display_ || window_ == 0)
+        return {};
+    last_x_error = 0;
+    XImage* image =
+        XGetImage(display_, window_, 0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    RgbPicture picture;
+    picture.width = WINDOW_WIDTH;
+    picture.height = WINDOW_HEIGHT;
+    picture.pixels.reserve(static_cast<size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT);
+    for (int y = 0; y < WINDOW_HEIGHT; ++y)
+        for (int x = 0; x < WINDOW_WIDTH; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            picture.pixels.push_back(static_cast<uint32_t>(component(p, image->red_mask, 8)) << 16 |
+                                     component(p, image->green_mask, 8) << 8 |
+                                     component(p, image->blue_mask, 8));
+        }
     XDestroyImage(image);
     return picture;
 }

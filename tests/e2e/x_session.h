@@ -17,6 +17,8 @@
 // that the game goes first). Nothing here throws: failures are reported by return values,
 // and error() tells what went wrong. All positions are relative to the game's 800 x 600
 // window, whose pixels come back as the game's own 5-6-5 values on the depth-16 server.
+// XSession x(24) runs a depth-24 server instead, where grab_rgb reads the colours the player
+// sees; grab still gives 5-6-5 values there, each component rounded to the nearest level.
 #pragma once
 
 #include <sys/types.h>
@@ -66,6 +68,16 @@ struct Picture {
     }
 };
 
+// A rectangle of 24-bit colours (0xRRGGBB), row by row.
+struct RgbPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    bool empty() const { return pixels.empty(); }
+    uint32_t at(int x, int y) const { return pixels[y * width + x]; }
+};
+
 // Formats a pixel value as 0xABCD for failure messages.
 std::string hex16(uint16_t value);
 
@@ -84,12 +96,12 @@ std::vector<std::string> mismatches(const Picture& picture,
 // The lines, each indented and ended, for a failure message.
 std::string joined(const std::vector<std::string>& lines);
 
-// A private Xvfb (1024 x 768, depth 16, display number of its own choosing) and an Xlib
-// connection to it; the game's window is found in its window tree and read and driven
-// through it.
+// A private Xvfb (1024 x 768, depth 16 unless told otherwise, display number of its own
+// choosing) and an Xlib connection to it; the game's window is found in its window tree and
+// read and driven through it.
 class XSession {
   public:
-    XSession() = default;
+    explicit XSession(int depth = 16) : depth_(depth) {}
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -117,6 +129,9 @@ class XSession {
 
     // Reads a window rectangle; empty when the window is gone or the rectangle is not inside.
     Picture grab(int x = 0, int y = 0, int width = WINDOW_WIDTH, int height = WINDOW_HEIGHT);
+    // Reads the whole window as 24-bit colours; on a depth-16 server each component is
+    // scaled to the nearest 8-bit level. Empty when the window cannot be read.
+    RgbPicture grab_rgb();
     // One pixel of the window, or nothing when it cannot be read.
     std::optional<uint16_t> pixel(int x, int y);
     // Waits until the window shows every expected pixel; returns the mismatches of the last
@@ -171,6 +186,7 @@ class XSession {
     // Presses (down) or releases a key and holds for HOLD_TIME.
     bool fake_key(unsigned long keysym, bool down);
 
+    int depth_;
     pid_t server_pid_ = -1;
     std::string display_name_;
     std::string log_path_;
