@@ -5,6 +5,7 @@
 # make check-release  builds the game and the unit tests in the other build types, as they are
 #                     and with the flags of a Debian package build, and runs the unit tests
 # make package        builds build/kalevrin_<version>_<arch>.deb
+# make screenshots    runs the game under Xvfb and saves its pictures in docs/screenshots/
 # make fuzz           runs each fuzz harness for FUZZ_SECONDS (default 60) and keeps the inputs
 #                     that reach new code in tests/fuzz/corpus/
 # All of them install the Debian packages they need first (as root, on Debian 12).
@@ -43,8 +44,8 @@ cmake --build $(1) -j $(JOBS) --target kalevrin unit_tests
 cd $(1) && ctest -L unit --output-on-failure
 endef
 
-.PHONY: all deps build play check check-release package package-tree fuzz fuzz-build \
-        check-asan-e2e bench format clean
+.PHONY: all deps build play check check-release package package-tree screenshots fuzz \
+        fuzz-build check-asan-e2e bench format clean
 
 all: build
 
@@ -94,6 +95,13 @@ package: package-tree
 	mkdir -p build
 	cp $(PACKAGE_TREE)/kalevrin_*.deb build/
 	@echo "Written: $$(ls build/kalevrin_*.deb)"
+
+# The pictures of the README and the package, taken from the game itself: scripted scenes on a
+# depth-24 Xvfb. The end-to-end tests compare the game with them.
+screenshots: deps
+	cmake -S . -B build $(TREE_OPTIONS)
+	cmake --build build -j $(JOBS) --target make_screenshots
+	build/tests/make_screenshots docs/screenshots
 
 # The harnesses, built with clang and its sanitizers.
 fuzz-build: deps
