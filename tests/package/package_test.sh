@@ -13,6 +13,8 @@ set -eu
 
 ID=io.github.kalevrin.Kalevrin
 ICON_SIZES="32 48 64 128 256"
+SCREENSHOTS="playing hall-of-fame portuguese slovak"
+SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 
 check=$1
 deb=$2
@@ -67,6 +69,9 @@ contents)
         echo "-rw-r--r-- ./usr/share/applications/$ID.desktop"
         echo "-rw-r--r-- ./usr/share/doc/kalevrin/changelog.gz"
         echo "-rw-r--r-- ./usr/share/doc/kalevrin/copyright"
+        for name in $SCREENSHOTS; do
+            echo "-rw-r--r-- ./usr/share/doc/kalevrin/screenshots/$name.png"
+        done
         echo "-rw-r--r-- ./usr/share/games/kalevrin/lorvenk.dat"
         for size in $ICON_SIZES; do
             echo "-rw-r--r-- ./usr/share/icons/hicolor/${size}x$size/apps/$ID.png"
@@ -103,6 +108,14 @@ contents)
     expect_line "$launcher" "datafile='/usr/share/games/kalevrin/lorvenk.dat'"
     cmp "$build_dir/lorvenk.dat" "$scratch/root/usr/share/games/kalevrin/lorvenk.dat" ||
         fail "the packaged lorvenk.dat is not the built one"
+    for name in $SCREENSHOTS; do
+        picture=$scratch/root/usr/share/doc/kalevrin/screenshots/$name.png
+        kind=$(file -b "$picture")
+        [ "$kind" = "PNG image data, 800 x 600, 8-bit/color RGB, non-interlaced" ] ||
+            fail "screenshot $name.png: $kind"
+        cmp "$SOURCE_DIR/docs/screenshots/$name.png" "$picture" ||
+            fail "the packaged $name.png is not the one in docs/screenshots"
+    done
     game_type=$(file -b "$scratch/root/usr/lib/games/kalevrin/kalevrin")
     case $game_type in
     ELF*", stripped") ;;
@@ -145,7 +158,8 @@ metainfo)
         '<project_license>MIT</project_license>' \
         '<content_rating type="oars-1.1"/>' \
         '<category>LogicGame</category>' \
-        "<release version=\"$version\""; do
+        "<release version=\"$version\"" \
+        "/usr/share/doc/kalevrin/screenshots"; do
         grep -qF -- "$element" "$metainfo" || fail "the metainfo has no $element"
     done
     [ -f "$scratch/root/usr/share/applications/$ID.desktop" ] ||
