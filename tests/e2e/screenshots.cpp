@@ -1,7 +1,5 @@
 #include "screenshots.h"
 
-#include <allegro.h>
-
 #include <chrono>
 #include <cstdio>
 #include <thread>

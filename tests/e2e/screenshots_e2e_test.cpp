@@ -4,10 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 #include "png_file.h"
 #include "screenshots.h"
+
+namespace e2e {
+
+// Names the picture in test names' parameters instead of dumping its bytes.
+void PrintTo(const Screenshot& shot, std::ostream* out) {
+    *out << shot.file;
+}
+
+} // namespace e2e
 
 namespace {
 
