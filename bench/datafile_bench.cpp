@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "frame/datafile.h"
+#include "services/datafile.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "board/board.h"
+#include "board/board_geometry.h"
 #include "board/cell_change_queue.h"
 #include "board/rules.h"
-#include "board/settings.h"
-#include "view/board_geometry.h"
+#include "state/settings.h"
 
 namespace {
 

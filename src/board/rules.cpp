@@ -6,10 +6,10 @@
 
 #include <allegro.h>
 
+#include "board/board_geometry.h"
 #include "board/cell_change_queue.h"
-#include "board/settings.h"
-#include "frame/timers.h"
-#include "view/board_geometry.h"
+#include "state/settings.h"
+#include "state/timers.h"
 
 bool prev_left = false;
 bool prev_right = false;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "datafile_bytes.h"
-#include "frame/datafile.h"
 #include "headless_allegro.h"
+#include "services/datafile.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "board/board.h"
+#include "board/board_geometry.h"
 #include "board/cell_change_queue.h"
 #include "board/rules.h"
-#include "board/settings.h"
-#include "frame/timers.h"
-#include "view/board_geometry.h"
+#include "state/settings.h"
+#include "state/timers.h"
 
 namespace {
 

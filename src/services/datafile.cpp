@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "frame/datafile_check.h"
 #include "records/file_bytes.h"
+#include "services/datafile_check.h"
 
 DATAFILE* datafile = nullptr;
 
