@@ -5,6 +5,7 @@
 
 #include "board/board.h"
 #include "board/board_geometry.h"
+#include "frame/game_screen.h"
 #include "services/datafile.h"
 #include "state/settings.h"
 #include "ui/main_menu.h"

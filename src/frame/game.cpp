@@ -10,6 +10,7 @@
 #include "board/board_geometry.h"
 #include "board/cell_change_queue.h"
 #include "board/rules.h"
+#include "frame/game_screen.h"
 #include "records/hall_of_fame_file.h"
 #include "records/hall_of_fame_table.h"
 #include "records/preferences.h"
@@ -25,9 +26,6 @@
 #include "view/colour.h"
 #include "view/legacy_text.h"
 #include "view/status_display.h"
-
-bool new_game_requested = false;
-bool quit_requested = false;
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <atomic>
 
 #include "board/board.h"
-#include "frame/game.h"
 #include "services/datafile.h"
 #include "state/language.h"
 #include "state/settings.h"
@@ -13,6 +12,9 @@
 #include "view/hexagon.h"
 #include "view/legacy_text.h"
 #include "view/texts.h"
+
+bool new_game_requested = false;
+bool quit_requested = false;
 
 namespace {
 

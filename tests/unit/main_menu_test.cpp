@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "board/board.h"
-#include "frame/game.h"
 #include "game_datafile.h"
 #include "state/language.h"
 #include "state/settings.h"
