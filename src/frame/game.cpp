@@ -17,6 +17,7 @@
 #include "screens/about_screen.h"
 #include "screens/hall_of_fame_screen.h"
 #include "services/datafile.h"
+#include "services/mouse_sample.h"
 #include "state/language.h"
 #include "state/settings.h"
 #include "state/timers.h"
@@ -122,7 +123,7 @@ void run_logic_ticks() {
         return;
     }
     while (pending_ticks.load() > 0 && board.game_running == 1) {
-        process_tick();
+        process_tick(sample_mouse());
         pending_ticks.fetch_sub(1);
     }
 }
