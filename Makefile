@@ -39,7 +39,7 @@ FUZZ_HARNESSES := hall_of_fame preferences datafile_check
 # runs them.
 define unit_tree
 cmake -S . -B $(1) $(SMALL_TREE) $(2)
-cmake --build $(1) -j $(JOBS) --target kalevrin unit_tests
+cmake --build $(1) -j $(JOBS) --target kalevrin unit_tests pure_unit_tests
 cd $(1) && ctest -L unit --output-on-failure
 endef
 
@@ -68,7 +68,7 @@ play: build
 check: deps fuzz-build
 	cd build-fuzz && ctest -L fuzz --output-on-failure
 	cmake -S . -B build-asan $(SMALL_TREE) -DKALEVRIN_SANITIZE=ON
-	cmake --build build-asan -j $(JOBS) --target unit_tests
+	cmake --build build-asan -j $(JOBS) --target unit_tests pure_unit_tests
 	cd build-asan && ctest -L unit --output-on-failure
 	cmake -S . -B build $(TREE_OPTIONS)
 	cmake --build build -j $(JOBS)
