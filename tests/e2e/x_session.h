@@ -19,6 +19,8 @@
 // window, whose pixels come back as the game's own 5-6-5 values on the depth-16 server.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -221,6 +223,8 @@ struct LaunchOptions {
     // A user id (and the group of the same number) to run as, dropping every other group; it
     // needs root. Nothing: the test's own.
     std::optional<uid_t> user;
+    // Resource limits (RLIMIT_AS, RLIMIT_NOFILE, ...) set, soft and hard, before the game runs.
+    std::vector<std::pair<int, rlim_t>> limits;
 };
 
 // The game as a child process, in a fresh working directory of its own. The directory is
