@@ -9,7 +9,7 @@
 #                     that reach new code in tests/fuzz/corpus/
 # All of them install the Debian packages they need first (as root, on Debian 12).
 
-PACKAGES := g++ cmake make pkg-config liballegro4-dev libgtest-dev libbenchmark-dev \
+PACKAGES := g++ cmake make pkg-config liballegro4-dev libgtest-dev libbenchmark-dev libpng-dev \
             xvfb libx11-dev libxtst-dev libxres-dev x11-utils xfonts-base gdb \
             clang libclang-rt-14-dev clang-format zlib1g-dev \
             dpkg-dev file lintian desktop-file-utils appstream man-db groff-base
