@@ -959,6 +959,10 @@ bool GameProcess::start(const std::string& display, const LaunchOptions& options
         dup2(null_fd, 0);
         dup2(out_fd, 1);
         dup2(err_fd, 2);
+        // Under a descriptor limit the game starts as from a shell, with only these three:
+        // whatever the test runner left open would count against the limit.
+        if (!limits.empty())
+            close_range(3, ~0U, 0);
         execve(argv[0], argv, envp);
         _exit(127);
     }
