@@ -10,9 +10,9 @@
 #                     that reach new code in tests/fuzz/corpus/
 # All of them install the Debian packages they need first (as root, on Debian 12).
 
-PACKAGES := g++ cmake make pkg-config liballegro4-dev libgtest-dev libbenchmark-dev \
+PACKAGES := g++ cmake make pkg-config liballegro4-dev libgtest-dev libbenchmark-dev libpng-dev \
             xvfb libx11-dev libxtst-dev libxres-dev x11-utils xfonts-base gdb \
-            clang libclang-rt-14-dev clang-format libpng-dev \
+            clang libclang-rt-14-dev clang-format \
             dpkg-dev file lintian desktop-file-utils appstream man-db groff-base
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -40,7 +40,7 @@ FUZZ_HARNESSES := hall_of_fame preferences datafile_check
 # runs them.
 define unit_tree
 cmake -S . -B $(1) $(SMALL_TREE) $(2)
-cmake --build $(1) -j $(JOBS) --target kalevrin unit_tests
+cmake --build $(1) -j $(JOBS) --target kalevrin unit_tests pure_unit_tests
 cd $(1) && ctest -L unit --output-on-failure
 endef
 
@@ -69,7 +69,7 @@ play: build
 check: deps fuzz-build
 	cd build-fuzz && ctest -L fuzz --output-on-failure
 	cmake -S . -B build-asan $(SMALL_TREE) -DKALEVRIN_SANITIZE=ON
-	cmake --build build-asan -j $(JOBS) --target unit_tests
+	cmake --build build-asan -j $(JOBS) --target unit_tests pure_unit_tests
 	cd build-asan && ctest -L unit --output-on-failure
 	cmake -S . -B build $(TREE_OPTIONS)
 	cmake --build build -j $(JOBS)

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "board/board.h"
-#include "board/settings.h"
-#include "view/board_geometry.h"
+#include "board/board_geometry.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -4,10 +4,11 @@
 #include <cstdlib>
 
 #include "board/board.h"
-#include "board/settings.h"
-#include "frame/datafile.h"
+#include "board/board_geometry.h"
+#include "frame/game_screen.h"
+#include "services/datafile.h"
+#include "state/settings.h"
 #include "ui/main_menu.h"
-#include "view/board_geometry.h"
 #include "view/board_view.h"
 
 namespace {

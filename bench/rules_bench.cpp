@@ -5,10 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include "board/board.h"
+#include "board/board_geometry.h"
 #include "board/cell_change_queue.h"
 #include "board/rules.h"
-#include "board/settings.h"
-#include "view/board_geometry.h"
+#include "services/mouse_sample.h"
+#include "state/settings.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void point_at(Position cell) {
 
 void tick(int buttons) {
     mouse_b = buttons;
-    process_tick();
+    process_tick(sample_mouse());
 }
 
 // The common tick: no button, the pointer resting on a covered cell of the largest board.
@@ -48,7 +49,7 @@ void BM_TickOverCoveredCell(benchmark::State& state) {
     point_at(cell);
     mouse_b = 0;
     for (auto _ : state) {
-        process_tick();
+        process_tick(sample_mouse());
         benchmark::DoNotOptimize(board.view);
     }
     if (!change_queue.empty())

@@ -1,6 +1,6 @@
 #include "board.h"
 
-#include "settings.h"
+#include "state/settings.h"
 
 Board board;
 

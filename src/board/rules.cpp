@@ -4,12 +4,10 @@
 #include <ctime>
 #include <optional>
 
-#include <allegro.h>
-
+#include "board/board_geometry.h"
 #include "board/cell_change_queue.h"
-#include "board/settings.h"
-#include "frame/timers.h"
-#include "view/board_geometry.h"
+#include "state/settings.h"
+#include "state/timers.h"
 
 bool prev_left = false;
 bool prev_right = false;
@@ -137,11 +135,11 @@ void reset_pointer_state() {
     last_hover = {-1, -1};
 }
 
-void process_tick() {
+void process_tick(const MouseSample& mouse) {
     // One snapshot of the mouse serves the whole tick.
-    const int mx = mouse_x;
-    const int my = mouse_y;
-    const int buttons = mouse_b;
+    const int mx = mouse.x;
+    const int my = mouse.y;
+    const int buttons = mouse.buttons;
 
     TickInput in{};
     in.left = (buttons & 1) != 0 || buttons > 2;

@@ -1,5 +1,5 @@
-// The rules of play: one logic tick reads the mouse and applies the player's action to the
-// cell under the pointer; the first uncovering click lays the mines; uncovering floods empty
+// The rules of play: one logic tick takes a sample of the mouse and applies the player's action to
+// the cell under the pointer; the first uncovering click lays the mines; uncovering floods empty
 // regions and decides wins and losses. The rules never draw: every view change is pushed
 // onto the change queue.
 #pragma once
@@ -19,8 +19,16 @@ extern bool seed_pending;   // the random generator has not been seeded yet in t
 // Per-game reset: no button held, no chord, no position hovered yet.
 void reset_pointer_state();
 
-// One logic tick; run only while the game is running.
-void process_tick();
+// The mouse as one tick sees it: the pointer's position on the screen and its buttons
+// (1 left, 2 right, 4 middle), as the game library reports them.
+struct MouseSample {
+    int x;
+    int y;
+    int buttons;
+};
+
+// One logic tick with the mouse sampled for it; run only while the game is running.
+void process_tick(const MouseSample& mouse);
 
 // Lays mine_count mines anywhere on the board but at (cx, cy), numbers the clear cells and
 // restarts the game clock.

@@ -1,33 +1,35 @@
 #include "game.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <allegro.h>
 
 #include "board/board.h"
+#include "board/board_geometry.h"
 #include "board/cell_change_queue.h"
 #include "board/rules.h"
-#include "board/settings.h"
-#include "frame/datafile.h"
-#include "frame/timers.h"
+#include "frame/game_screen.h"
 #include "records/hall_of_fame_file.h"
-#include "records/hall_of_fame_screen.h"
 #include "records/hall_of_fame_table.h"
 #include "records/preferences.h"
-#include "ui/about_screen.h"
+#include "screens/about_screen.h"
+#include "screens/hall_of_fame_screen.h"
+#include "services/datafile.h"
+#include "services/mouse_sample.h"
+#include "services/out_of_memory.h"
+#include "state/language.h"
+#include "state/settings.h"
+#include "state/timers.h"
 #include "ui/hex_button.h"
-#include "ui/language.h"
 #include "ui/main_menu.h"
-#include "view/board_geometry.h"
 #include "view/board_view.h"
 #include "view/colour.h"
 #include "view/legacy_text.h"
 #include "view/status_display.h"
-
-bool new_game_requested = false;
-bool quit_requested = false;
 
 namespace {
 
@@ -37,8 +39,12 @@ constexpr int COLOUR_DEPTH = 16;
 
 // Returns false after showing the failure; the caller then ends the program with status 1.
 bool start_up() {
+    guard_start_up_memory();
     set_uformat(U_ASCII);
+    errno = 0;
     if (allegro_init() != 0) {
+        if (errno == ENOMEM)
+            out_of_memory();
         // Without a system driver every later call would crash: say why and stop here. With
         // no display at all the library has no words of its own for it.
         if (allegro_error[0] != '\0')
@@ -55,8 +61,11 @@ bool start_up() {
     install_mouse();
 
     set_color_depth(COLOUR_DEPTH);
+    errno = 0;
     if (set_gfx_mode(GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) != 0) {
-        allegro_message("GFX error: %s", allegro_error);
+        if (errno == ENOMEM)
+            out_of_memory();
+        show_start_up_message("GFX error: %s", allegro_error);
         allegro_exit();
         return false;
     }
@@ -69,12 +78,18 @@ bool start_up() {
     // The datafile is checked before the library reads it: a damaged one ends the game here,
     // with a word on what is wrong, before anything is drawn.
     std::string damage;
-    datafile = load_checked_datafile(DATAFILE_NAME, damage);
+    int read_error = 0;
+    datafile = load_checked_datafile(DATAFILE_NAME, damage, &read_error);
     if (datafile == nullptr) {
-        if (damage.empty())
-            allegro_message("lorvenk.dat couldn't be loaded.");
+        if (read_error == ENOMEM)
+            out_of_memory();
+        if (!damage.empty())
+            show_start_up_message("lorvenk.dat couldn't be loaded.\n%s", damage.c_str());
+        else if (read_error != 0)
+            show_start_up_message("lorvenk.dat couldn't be loaded.\n%s.",
+                                  std::strerror(read_error));
         else
-            allegro_message("lorvenk.dat couldn't be loaded.\n%s", damage.c_str());
+            show_start_up_message("lorvenk.dat couldn't be loaded.");
         allegro_exit();
         return false;
     }
@@ -82,7 +97,7 @@ bool start_up() {
 
     load_hall_of_fame(hall_of_fame);
     if (!build_menu()) {
-        allegro_message("Not enough memory for the buttons.");
+        show_start_up_message("Not enough memory for the buttons.");
         allegro_exit();
         return false;
     }
@@ -124,7 +139,7 @@ void run_logic_ticks() {
         return;
     }
     while (pending_ticks.load() > 0 && board.game_running == 1) {
-        process_tick();
+        process_tick(sample_mouse());
         pending_ticks.fetch_sub(1);
     }
 }

@@ -47,6 +47,12 @@ size_t read_file_start(const char* path, unsigned char* bytes, size_t size) {
     const int fd = open_regular_file(path);
     if (fd < 0)
         return 0;
+    const size_t count = read_open_file(fd, bytes, size);
+    close(fd);
+    return count;
+}
+
+size_t read_open_file(int fd, unsigned char* bytes, size_t size) {
     size_t count = 0;
     while (count < size) {
         const ssize_t got = read(fd, bytes + count, size - count);
@@ -56,7 +62,6 @@ size_t read_file_start(const char* path, unsigned char* bytes, size_t size) {
             break;
         count += static_cast<size_t>(got);
     }
-    close(fd);
     return count;
 }
 

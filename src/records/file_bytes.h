@@ -17,6 +17,10 @@ int open_regular_file(const char* path);
 // read: 0 for a missing or unreadable file, or anything that is not a regular file.
 size_t read_file_start(const char* path, unsigned char* bytes, size_t size);
 
+// Reads up to `size` bytes from the open file `fd`, from where it stands, and returns how
+// many were read; a read that fails stops it with errno set.
+size_t read_open_file(int fd, unsigned char* bytes, size_t size);
+
 // Replaces the file at `path` with `bytes`, so that a reader (or the next run, after a crash
 // or a power cut) finds either the old file or the new one, whole:
 // - a symbolic link is followed and its target is written, the link stays;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "frame/timers.h"
+#include "state/timers.h"
 
 constexpr int HALL_OF_FAME_ROWS = 10;
 constexpr int HALL_OF_FAME_NAME_SIZE = 16;   // bytes of a name field, terminator included

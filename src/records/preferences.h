@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "board/settings.h"
-#include "ui/language.h"
+#include "state/language.h"
+#include "state/settings.h"
 
 constexpr const char* PREFERENCES_FILE_NAME = "prefere.lvk";
 constexpr int PREFERENCES_FILE_SIZE = 17;

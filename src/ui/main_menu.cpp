@@ -4,15 +4,17 @@
 #include <atomic>
 
 #include "board/board.h"
-#include "board/settings.h"
-#include "frame/datafile.h"
-#include "frame/game.h"
+#include "services/datafile.h"
+#include "state/language.h"
+#include "state/settings.h"
 #include "ui/hex_button.h"
-#include "ui/language.h"
-#include "ui/texts.h"
 #include "view/colour.h"
 #include "view/hexagon.h"
 #include "view/legacy_text.h"
+#include "view/texts.h"
+
+bool new_game_requested = false;
+bool quit_requested = false;
 
 namespace {
 

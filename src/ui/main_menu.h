@@ -8,6 +8,11 @@
 
 class HexButton;
 
+// Set by the menu: leave the frame loop when the current frame has finished.
+extern bool new_game_requested;
+// Set by Quit or Escape: shut down instead of starting another game.
+extern bool quit_requested;
+
 // The fourteen buttons, in the order they are built.
 enum MenuButton : int {
     MENU_BUTTON_START,

@@ -1,11 +1,9 @@
 #include "board_view.h"
 
 #include "board/board.h"
+#include "board/board_geometry.h"
 #include "board/cell_change_queue.h"
-#include "board/settings.h"
-#include "frame/datafile.h"
-#include "ui/main_menu.h"
-#include "view/board_geometry.h"
+#include "services/datafile.h"
 #include "view/colour.h"
 #include "view/hexagon.h"
 #include "view/legacy_text.h"
@@ -33,9 +31,6 @@ constexpr int CELL_PICTURES[] = {
     LV_CELL_6_BMP,
 };
 constexpr int32_t CELL_PICTURE_COUNT = sizeof CELL_PICTURES / sizeof CELL_PICTURES[0];
-
-constexpr int CLOCK_FRAME_X = 342;
-constexpr int CLOCK_FRAME_Y = 2;
 
 constexpr int RULER_LEFT = 645;
 constexpr int RULER_TOP = 24;
@@ -70,23 +65,6 @@ void draw_side_ruler(int32_t side) {
                    "%2d", i + 1);
     }
     set_text_mode(BACKGROUND_COLOUR);
-}
-
-void draw_game_screen() {
-    // Pointer out first, then the screen: no mouse call may wait while the screen is held.
-    scare_mouse();
-    acquire_screen();
-    clear_to_color(screen, BACKGROUND_COLOUR);
-    draw_sprite(screen, datafile_bitmap(LV_CLOCK_FRAME_BMP), CLOCK_FRAME_X, CLOCK_FRAME_Y);
-    draw_menu_panel();
-    draw_side_ruler(board_side);
-    draw_all_menu_buttons();
-    for (int32_t x = 0; x < GRID_SIZE; ++x)
-        for (int32_t y = 0; y < GRID_SIZE; ++y)
-            if (board.view[x][y] == CELL_COVERED)
-                draw_cell(x, y, CELL_COVERED);
-    release_screen();
-    unscare_mouse();
 }
 
 void redraw_changed_cells() {

@@ -1,5 +1,5 @@
-// The board on the screen: the whole game screen at the start of a game, then only the
-// cells whose view code changed.
+// The board on the screen: the picture of each cell code, the cells whose view code changed,
+// and the ruler that shows the board side.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,6 @@ int cell_picture(int32_t code);
 
 // Draws the picture of `code` at the corner of cell (x, y) on the screen.
 void draw_cell(int32_t x, int32_t y, int32_t code);
-
-// Paints the whole screen for a board just set up: background, clock frame, ruler, cells.
-void draw_game_screen();
 
 // Pops the change queue empty, storing each code into the view and drawing it.
 void redraw_changed_cells();

@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "board/board.h"
-#include "board/settings.h"
-#include "frame/datafile.h"
-#include "frame/timers.h"
-#include "ui/texts.h"
+#include "services/datafile.h"
+#include "state/settings.h"
+#include "state/timers.h"
 #include "view/colour.h"
 #include "view/legacy_text.h"
+#include "view/texts.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "board/settings.h"
 #include "records/hall_of_fame_file.h"
 #include "records/hall_of_fame_table.h"
 #include "records/preferences.h"
-#include "ui/language.h"
+#include "state/language.h"
+#include "state/settings.h"
 
 namespace crash_kill {
 

@@ -3,7 +3,7 @@
 #include <allegro.h>
 
 #include "board/board.h"
-#include "view/board_geometry.h"
+#include "board/board_geometry.h"
 
 namespace e2e {
 

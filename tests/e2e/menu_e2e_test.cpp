@@ -15,8 +15,8 @@
 
 #include "board/board.h"
 #include "game_screen.h"
+#include "state/language.h"
 #include "ui/hex_button.h"
-#include "ui/language.h"
 #include "view/hexagon.h"
 #include "x_session.h"
 

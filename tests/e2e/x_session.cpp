@@ -964,6 +964,7 @@ bool GameProcess::start(const std::string& display, const LaunchOptions& options
     const char* directory = work_dir_.c_str();
     const bool switch_user = options.user.has_value();
     const uid_t user = options.user.value_or(0);
+    const std::vector<std::pair<int, rlim_t>>& limits = options.limits;
 
     const pid_t pid = fork();
     if (pid == 0) {
@@ -975,9 +976,18 @@ bool GameProcess::start(const std::string& display, const LaunchOptions& options
             _exit(127);
         if (switch_user && (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0))
             _exit(127);
+        for (const auto& [resource, limit] : limits) {
+            const rlimit both{limit, limit};
+            if (setrlimit(resource, &both) != 0)
+                _exit(127);
+        }
         dup2(null_fd, 0);
         dup2(out_fd, 1);
         dup2(err_fd, 2);
+        // Under a descriptor limit the game starts as from a shell, with only these three:
+        // whatever the test runner left open would count against the limit.
+        if (!limits.empty())
+            close_range(3, ~0U, 0);
         execve(argv[0], argv, envp);
         _exit(127);
     }

@@ -21,6 +21,8 @@
 // sees; grab still gives 5-6-5 values there, each component rounded to the nearest level.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -237,6 +239,8 @@ struct LaunchOptions {
     // A user id (and the group of the same number) to run as, dropping every other group; it
     // needs root. Nothing: the test's own.
     std::optional<uid_t> user;
+    // Resource limits (RLIMIT_AS, RLIMIT_NOFILE, ...) set, soft and hard, before the game runs.
+    std::vector<std::pair<int, rlim_t>> limits;
 };
 
 // The game as a child process, in a fresh working directory of its own. The directory is

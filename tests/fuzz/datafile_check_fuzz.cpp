@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "frame/datafile_check.h"
 #include "fuzz_support.h"
+#include "services/datafile_check.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::remove_scratch_at_exit();

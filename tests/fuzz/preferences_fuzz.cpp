@@ -2,11 +2,11 @@
 // file gives it, the difficulty always picks a table or none, and a new board keeps the side
 // and the mines within the game's limits.
 #include "board/board.h"
-#include "board/settings.h"
 #include "fuzz_support.h"
 #include "records/hall_of_fame_table.h"
 #include "records/preferences.h"
-#include "ui/language.h"
+#include "state/language.h"
+#include "state/settings.h"
 
 namespace {
 

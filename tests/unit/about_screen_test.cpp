@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "board/rules.h"
-#include "frame/game.h"
-#include "frame/timers.h"
 #include "game_datafile.h"
-#include "ui/about_screen.h"
-#include "ui/language.h"
+#include "screens/about_screen.h"
+#include "state/language.h"
+#include "state/timers.h"
+#include "ui/main_menu.h"
 #include "view/colour.h"
 #include "view/legacy_text.h"
 

@@ -1,6 +1,6 @@
 // The byte check of lorvenk.dat: the built file passes, and every kind of damage is caught
 // before the library could read it.
-#include "frame/datafile_check.h"
+#include "services/datafile_check.h"
 
 #include <gtest/gtest.h>
 

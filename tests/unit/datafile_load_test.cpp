@@ -2,6 +2,8 @@
 // that does not hold the game's objects, is refused with a word on what is wrong.
 #include <allegro.h>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -10,8 +12,8 @@
 #include <vector>
 
 #include "datafile_bytes.h"
-#include "frame/datafile.h"
 #include "headless_allegro.h"
+#include "services/datafile.h"
 
 namespace {
 
@@ -164,6 +166,36 @@ TEST_F(DatafileLoad, AFileTooLargeToBeOursIsRefusedUnread) {
     EXPECT_EQ(damage, "It is far too large to be the game's datafile.");
     large.resize(DATAFILE_SIZE_LIMIT);
     EXPECT_EQ(load(large).second, "It has bytes after its last object.");
+}
+
+} // namespace
+
+namespace {
+
+// The system's reason comes back when the file cannot be opened or read, and only then.
+TEST_F(DatafileLoad, AFileThatCannotBeOpenedGivesTheSystemsReason) {
+    const auto read_error_of = [this] {
+        std::string damage;
+        int read_error = -1;
+        DATAFILE* data = load_checked_datafile(path().c_str(), damage, &read_error);
+        if (data != nullptr)
+            unload_datafile(data);
+        return read_error;
+    };
+    EXPECT_EQ(read_error_of(), ENOENT) << "missing";
+    std::filesystem::create_directory(dir + "/lorvenk.dat.d");
+    std::filesystem::create_symlink(dir + "/lorvenk.dat.d/missing", path());
+    EXPECT_EQ(read_error_of(), ENOENT) << "a dangling link";
+    std::filesystem::remove(path());
+    std::filesystem::create_directory(path());
+    EXPECT_EQ(read_error_of(), 0) << "a folder is no file, and no failure to read one";
+    std::filesystem::remove(path());
+    write_file(path(), built);
+    EXPECT_EQ(read_error_of(), 0) << "the built file";
+    Bytes cut = built;
+    cut.resize(built.size() / 2);
+    write_file(path(), cut);
+    EXPECT_EQ(read_error_of(), 0) << "a damaged file is read whole";
 }
 
 } // namespace

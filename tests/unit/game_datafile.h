@@ -4,8 +4,8 @@
 
 #include <allegro.h>
 
-#include "frame/datafile.h"
 #include "headless_allegro.h"
+#include "services/datafile.h"
 
 inline DATAFILE* load_game_datafile() {
     start_headless_allegro();

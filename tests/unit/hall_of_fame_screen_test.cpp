@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "hall_of_fame_screen_support.h"
-#include "records/name_entry.h"
+#include "screens/name_entry.h"
 #include "ui/hex_button.h"
 #include "ui/main_menu.h"
-#include "ui/texts.h"
+#include "view/texts.h"
 
 namespace {
 

@@ -3,16 +3,15 @@
 #include <cstring>
 
 #include "board/board.h"
-#include "board/settings.h"
-#include "frame/game.h"
 #include "game_datafile.h"
+#include "state/language.h"
+#include "state/settings.h"
 #include "ui/hex_button.h"
-#include "ui/language.h"
 #include "ui/main_menu.h"
-#include "ui/texts.h"
 #include "view/colour.h"
 #include "view/hexagon.h"
 #include "view/legacy_text.h"
+#include "view/texts.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "hall_of_fame_screen_support.h"
-#include "records/name_entry.h"
-#include "ui/texts.h"
+#include "screens/name_entry.h"
+#include "view/texts.h"
 
 namespace {
 

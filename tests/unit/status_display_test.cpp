@@ -4,10 +4,10 @@
 #include <string>
 
 #include "board/board.h"
-#include "board/settings.h"
-#include "frame/timers.h"
 #include "game_datafile.h"
-#include "ui/language.h"
+#include "state/language.h"
+#include "state/settings.h"
+#include "state/timers.h"
 #include "view/colour.h"
 #include "view/status_display.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/language.h"
-#include "ui/texts.h"
+#include "state/language.h"
+#include "view/texts.h"
 
 namespace {
 

@@ -1,11 +1,15 @@
 #include "datafile.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <vector>
+#include <memory>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "frame/datafile_check.h"
 #include "records/file_bytes.h"
+#include "services/datafile_check.h"
 
 DATAFILE* datafile = nullptr;
 
@@ -119,25 +123,61 @@ std::string check_loaded_datafile(const DATAFILE* data) {
     return "";
 }
 
-DATAFILE* load_checked_datafile(const char* path, std::string& damage) {
+DATAFILE* load_checked_datafile(const char* path, std::string& damage, int* read_error) {
     damage.clear();
-    std::vector<unsigned char> bytes(DATAFILE_SIZE_LIMIT + 1);
-    const size_t size = read_file_start(path, bytes.data(), bytes.size());
-    if (size == 0)
-        return nullptr; // missing, unreadable, empty, or not a file at all
-    if (size > DATAFILE_SIZE_LIMIT) {
+    int no_error = 0;
+    int& error = read_error != nullptr ? *read_error : no_error;
+    error = 0;
+
+    // Only what the file holds is read: its size comes from the open file itself.
+    errno = 0;
+    const int fd = open_regular_file(path);
+    if (fd < 0) {
+        error = errno; // 0 for something that is not a file at all
+        return nullptr;
+    }
+    struct stat status;
+    if (fstat(fd, &status) != 0) {
+        error = errno;
+        close(fd);
+        return nullptr;
+    }
+    if (status.st_size > static_cast<off_t>(DATAFILE_SIZE_LIMIT)) {
+        close(fd);
         damage = "It is far too large to be the game's datafile.";
         return nullptr;
     }
-    const DatafileCheck check = check_datafile_bytes(bytes.data(), size);
+    const size_t file_size = static_cast<size_t>(status.st_size);
+    if (file_size == 0) {
+        close(fd);
+        return nullptr; // empty
+    }
+    const std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[file_size]);
+    if (bytes == nullptr) {
+        close(fd);
+        error = ENOMEM;
+        return nullptr;
+    }
+    errno = 0;
+    const size_t size = read_open_file(fd, bytes.get(), file_size);
+    const int read_errno = errno;
+    close(fd);
+    if (size < file_size && read_errno != 0) {
+        error = read_errno;
+        return nullptr;
+    }
+    const DatafileCheck check = check_datafile_bytes(bytes.get(), size);
     if (check.fault != DATAFILE_SOUND) {
         damage = format(datafile_fault_text(check.fault), check.object);
         return nullptr;
     }
 
+    errno = 0;
     DATAFILE* data = load_datafile(path);
-    if (data == nullptr)
+    if (data == nullptr) {
+        error = errno; // the library keeps the system's reason there
         return nullptr;
+    }
     damage = check_loaded_datafile(data);
     if (!damage.empty()) {
         unload_datafile(data);

@@ -4,8 +4,8 @@
 #include <climits>
 
 #include "board/board.h"
-#include "board/settings.h"
-#include "view/board_geometry.h"
+#include "board/board_geometry.h"
+#include "state/settings.h"
 
 namespace {
 

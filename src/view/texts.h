@@ -6,7 +6,7 @@
 // Slovak bytes:     0xA9 Š, 0xB5 ľ, 0xBB ť, 0xBE ž, 0xE1 á, 0xE8 č, 0xE9 é, 0xED í, 0xF3 ó.
 #pragma once
 
-#include "ui/language.h"
+#include "state/language.h"
 
 struct TextTriple {
     const char* english;

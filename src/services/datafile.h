@@ -23,8 +23,11 @@ inline FONT* datafile_font(int index) {
 // Loads the datafile at `path`, its bytes checked first so that a damaged file never reaches
 // the library, and the loaded objects checked after: exactly the objects the game uses, each
 // of its kind and size. Returns nullptr when it is missing or unfit; `damage` then says what
-// is wrong with it, or stays empty when it is missing or cannot be read at all.
-DATAFILE* load_checked_datafile(const char* path, std::string& damage);
+// is wrong with it, or stays empty when it is missing or cannot be read at all. Only the bytes
+// the file holds are read, and nothing over DATAFILE_SIZE_LIMIT. `read_error`, when given,
+// receives the system's reason (an errno value) when the file could not be opened or read,
+// ENOMEM when there was no memory to read it into, and 0 otherwise.
+DATAFILE* load_checked_datafile(const char* path, std::string& damage, int* read_error = nullptr);
 
 // What the loaded `data` lacks for the game, or an empty text when it serves.
 std::string check_loaded_datafile(const DATAFILE* data);

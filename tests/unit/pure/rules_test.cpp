@@ -1,4 +1,4 @@
-// The rules of play, driven through process_tick with the mouse globals the game library keeps.
+// The rules of play, driven through process_tick with the mouse sample a tick takes.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,15 +8,14 @@
 #include <string>
 #include <vector>
 
-#include <allegro.h>
 #include <gtest/gtest.h>
 
 #include "board/board.h"
+#include "board/board_geometry.h"
 #include "board/cell_change_queue.h"
 #include "board/rules.h"
-#include "board/settings.h"
-#include "frame/timers.h"
-#include "view/board_geometry.h"
+#include "state/settings.h"
+#include "state/timers.h"
 
 namespace {
 
@@ -71,9 +70,9 @@ class RulesTest : public ::testing::Test {
         mine_count = saved_mines;
         seed_pending = saved_seed_pending;
         hint_keep = false;
-        mouse_x = 0;
-        mouse_y = 0;
-        mouse_b = 0;
+        mouse.x = 0;
+        mouse.y = 0;
+        mouse.buttons = 0;
         game_clock.store(0);
         pending_ticks.store(0);
     }
@@ -89,9 +88,9 @@ class RulesTest : public ::testing::Test {
         reset_pointer_state();
         hint_keep = false;
         sync_shadow();
-        mouse_x = 0;
-        mouse_y = 0;
-        mouse_b = 0;
+        mouse.x = 0;
+        mouse.y = 0;
+        mouse.buttons = 0;
     }
 
     // Mines exactly at `mines`, every other cell numbered as lay_mines numbers it.
@@ -126,21 +125,21 @@ class RulesTest : public ::testing::Test {
 
     void point_at(const Target& target) {
         if (!target.cell) {
-            mouse_x = 0; // left of and above every board
-            mouse_y = 0;
+            mouse.x = 0; // left of and above every board
+            mouse.y = 0;
             return;
         }
         const Position corner = cell_corner(target.cell->x, target.cell->y);
-        mouse_x = corner.x + 10; // the middle of the cell area
-        mouse_y = corner.y + 11;
+        mouse.x = corner.x + 10; // the middle of the cell area
+        mouse.y = corner.y + 11;
     }
 
     // One logic tick followed by one frame's worth of popping: every popped change is applied
     // to a shadow of the view, which must then agree with the view cell for cell.
     int tick_with(int buttons, const Target& target) {
         point_at(target);
-        mouse_b = buttons;
-        process_tick();
+        mouse.buttons = buttons;
+        process_tick(mouse);
         return drain_and_compare();
     }
     int tick_with(int buttons, Position p) { return tick_with(buttons, Target{p}); }
@@ -237,6 +236,7 @@ class RulesTest : public ::testing::Test {
     }
 
     Grid shadow{};
+    MouseSample mouse{}; // what each tick samples
     Grid shape{};
     int32_t saved_difficulty = 0;
     int32_t saved_side = 0;

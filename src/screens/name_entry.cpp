@@ -3,10 +3,10 @@
 #include <allegro.h>
 
 #include "records/hall_of_fame_file.h"
-#include "records/hall_of_fame_screen.h"
-#include "ui/texts.h"
+#include "screens/hall_of_fame_screen.h"
 #include "view/hexagon.h"
 #include "view/legacy_text.h"
+#include "view/texts.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "board/settings.h"
+#include "state/settings.h"
 
 namespace {
 

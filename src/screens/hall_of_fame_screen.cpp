@@ -7,15 +7,15 @@
 
 #include "board/board.h"
 #include "board/rules.h"
-#include "board/settings.h"
-#include "frame/timers.h"
 #include "records/hall_of_fame_file.h"
-#include "records/name_entry.h"
+#include "screens/name_entry.h"
+#include "state/settings.h"
+#include "state/timers.h"
 #include "ui/hex_button.h"
 #include "ui/main_menu.h"
-#include "ui/texts.h"
 #include "view/hexagon.h"
 #include "view/legacy_text.h"
+#include "view/texts.h"
 
 bool result_offered = false;
 int new_rank = 0;

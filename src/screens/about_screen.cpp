@@ -4,12 +4,12 @@
 #include <optional>
 
 #include "board/rules.h"
-#include "frame/timers.h"
+#include "state/language.h"
+#include "state/timers.h"
 #include "ui/hex_button.h"
-#include "ui/language.h"
-#include "ui/texts.h"
 #include "view/colour.h"
 #include "view/legacy_text.h"
+#include "view/texts.h"
 
 namespace {
 

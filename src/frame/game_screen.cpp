@@ -1,0 +1,34 @@
+#include "game_screen.h"
+
+#include <allegro.h>
+
+#include "board/board.h"
+#include "services/datafile.h"
+#include "state/settings.h"
+#include "ui/main_menu.h"
+#include "view/board_view.h"
+#include "view/colour.h"
+
+namespace {
+
+constexpr int CLOCK_FRAME_X = 342;
+constexpr int CLOCK_FRAME_Y = 2;
+
+} // namespace
+
+void draw_game_screen() {
+    // Pointer out first, then the screen: no mouse call may wait while the screen is held.
+    scare_mouse();
+    acquire_screen();
+    clear_to_color(screen, BACKGROUND_COLOUR);
+    draw_sprite(screen, datafile_bitmap(LV_CLOCK_FRAME_BMP), CLOCK_FRAME_X, CLOCK_FRAME_Y);
+    draw_menu_panel();
+    draw_side_ruler(board_side);
+    draw_all_menu_buttons();
+    for (int32_t x = 0; x < GRID_SIZE; ++x)
+        for (int32_t y = 0; y < GRID_SIZE; ++y)
+            if (board.view[x][y] == CELL_COVERED)
+                draw_cell(x, y, CELL_COVERED);
+    release_screen();
+    unscare_mouse();
+}
