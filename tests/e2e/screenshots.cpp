@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <thread>
 
-#include "board/settings.h"
+#include "board/board_geometry.h"
 #include "game_screen.h"
 #include "records/hall_of_fame_file.h"
 #include "records/preferences.h"
 #include "robot_player.h"
-#include "view/board_geometry.h"
+#include "state/settings.h"
 
 namespace e2e {
 
