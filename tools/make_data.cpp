@@ -2,13 +2,15 @@
 //
 //   make_data <data_src_dir> <out_dir>
 //   make_data --icons <out_dir> <size>...
+//   make_data --xpm <out_dir> <size>
 //
 // Writes 24-bit BMPs for the pictures, and for each font an 8-bit glyph-grid BMP with a .txt
 // script that puts its glyphs at their character codes; Allegro's dat tool packs them
 // (data/pack_datafile.cmake). The text fonts come from data/misc-fixed-6x10.bdf; everything
 // else is drawn here. Only integer arithmetic and correctly rounded floating-point operations
 // are used, so the same sources always give the same bytes. With --icons it draws the desktop
-// icons instead, one PNG for each size (icon_32.png, ...).
+// icons instead, one PNG for each size (icon_32.png, ...); with --xpm the window icon, as a
+// header for the game (window_icon_xpm.h).
 
 #include <algorithm>
 #include <cmath>
@@ -990,6 +992,75 @@ void write_icon(const char* size_text) {
     write_png("icon_" + std::to_string(side) + ".png", side, draw_icon(side));
 }
 
+// The window icon: the desktop icon of `size` as C++ source holding an XPM, which the game
+// hands to the library, and the same pixels for the window's _NET_WM_ICON. XPM has no partial
+// transparency: a pixel at least half covered takes its colour, any other is transparent ("None").
+// Two characters a pixel name up to 4095 colours; the same pixels always give the same text.
+void write_xpm_icon(const char* size_text) {
+    char* end = nullptr;
+    const long size = std::strtol(size_text, &end, 10);
+    if (*end != '\0' || size < 16 || size > 64) {
+        fail(std::string("not a window icon size: ") + size_text);
+        return;
+    }
+    const int side = static_cast<int>(size);
+    const std::vector<uint8_t> rgba = draw_icon(side);
+    static const char CODES[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.#";
+    constexpr int CODE_COUNT = 64;
+    std::map<uint32_t, int> colours; // 0xRRGGBB -> index; index 0 is "None"
+    std::vector<int> pixels;
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        if (rgba[i + 3] < 128) {
+            pixels.push_back(0);
+            continue;
+        }
+        const uint32_t rgb = uint32_t{rgba[i]} << 16 | uint32_t{rgba[i + 1]} << 8 | rgba[i + 2];
+        const auto found = colours.try_emplace(rgb, static_cast<int>(colours.size()) + 1).first;
+        pixels.push_back(found->second);
+    }
+    if (colours.size() + 1 > CODE_COUNT * CODE_COUNT) {
+        fail("too many colours for the window icon");
+        return;
+    }
+    auto code = [](int index) {
+        return std::string{CODES[index / CODE_COUNT], CODES[index % CODE_COUNT]};
+    };
+    std::vector<std::string> colour_lines(colours.size() + 1);
+    colour_lines[0] = code(0) + " c None";
+    for (const auto& [rgb, index] : colours) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(rgb));
+        colour_lines[static_cast<size_t>(index)] = code(index) + " c #" + hex;
+    }
+    std::string text = "// Drawn by tools/make_data.cpp: the game's window icon, " +
+                       std::to_string(side) + " x " + std::to_string(side) + ".\n" +
+                       "#pragma once\n\n" + "constexpr const char* WINDOW_ICON_XPM[] = {\n" +
+                       "    \"" + std::to_string(side) + " " + std::to_string(side) + " " +
+                       std::to_string(colour_lines.size()) + " 2\",\n";
+    for (const std::string& line : colour_lines)
+        text += "    \"" + line + "\",\n";
+    for (int y = 0; y < side; y++) {
+        text += "    \"";
+        for (int x = 0; x < side; x++)
+            text += code(pixels[static_cast<size_t>(y * side + x)]);
+        text += "\",\n";
+    }
+    text += "};\n\n";
+    // The same icon with its partial transparency, as _NET_WM_ICON holds it: width, height,
+    // then one 0xAARRGGBB value a pixel, row by row.
+    text += "constexpr unsigned long WINDOW_ICON_ARGB[] = {\n    " + std::to_string(side) + ", " +
+            std::to_string(side) + ",";
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        char value[16];
+        std::snprintf(value, sizeof value, "0x%08X,",
+                      static_cast<unsigned>(rgba[i + 3] << 24 | rgba[i] << 16 | rgba[i + 1] << 8 |
+                                            rgba[i + 2]));
+        text += (i / 4 % 8 == 0 ? "\n    " : " ") + std::string(value);
+    }
+    text += "\n};\n";
+    write_text("window_icon_xpm.h", text);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 // The cell pictures must cover exactly the cell area.
@@ -1011,6 +1082,11 @@ void write_cell(const std::string& name, const Picture& pic) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--xpm") == 0) {
+        out_dir = argv[2];
+        write_xpm_icon(argv[3]);
+        return failed ? 1 : 0;
+    }
     if (argc >= 4 && std::strcmp(argv[1], "--icons") == 0) {
         out_dir = argv[2];
         for (int i = 3; i < argc; i++)
@@ -1019,7 +1095,8 @@ int main(int argc, char** argv) {
     }
     if (argc != 3) {
         std::fprintf(stderr, "usage: make_data <data_src_dir> <out_dir>\n"
-                             "       make_data --icons <out_dir> <size>...\n");
+                             "       make_data --icons <out_dir> <size>...\n"
+                             "       make_data --xpm <out_dir> <size>\n");
         return 2;
     }
     const std::string src_dir = argv[1];

@@ -11,7 +11,11 @@
 #include "board/rules.h"
 #include "board/settings.h"
 #include "frame/datafile.h"
+#include "frame/end_signals.h"
+#include "frame/graphics_mode.h"
+#include "frame/library_settings.h"
 #include "frame/timers.h"
+#include "frame/window_identity.h"
 #include "records/hall_of_fame_file.h"
 #include "records/hall_of_fame_screen.h"
 #include "records/hall_of_fame_table.h"
@@ -31,13 +35,12 @@ bool quit_requested = false;
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 800;
-constexpr int SCREEN_HEIGHT = 600;
-constexpr int COLOUR_DEPTH = 16;
-
 // Returns false after showing the failure; the caller then ends the program with status 1.
 bool start_up() {
     set_uformat(U_ASCII);
+    pin_library_settings();
+    note_ignored_signals();
+    prepare_window_identity();
     if (allegro_init() != 0) {
         // Without a system driver every later call would crash: say why and stop here. With
         // no display at all the library has no words of its own for it.
@@ -50,16 +53,18 @@ bool start_up() {
                          "KALEVRIN couldn't start the game library. Is there an X display?\n");
         return false;
     }
+    install_end_signal_handlers(); // in place of the library's, which end without saving
     install_keyboard();
     install_timer();
     install_mouse();
 
-    set_color_depth(COLOUR_DEPTH);
-    if (set_gfx_mode(GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) != 0) {
+    set_color_depth(GAME_COLOUR_DEPTH);
+    if (open_game_screen(set_gfx_mode) != 0) {
         allegro_message("GFX error: %s", allegro_error);
         allegro_exit();
         return false;
     }
+    complete_window_identity();
     show_mouse(screen);
 
     install_int_ex(timer_tick, TICK_TIMER_PERIOD);

@@ -8,6 +8,7 @@
 #include "board/board.h"
 #include "board/rules.h"
 #include "board/settings.h"
+#include "frame/end_signals.h"
 #include "frame/timers.h"
 #include "records/hall_of_fame_file.h"
 #include "records/name_entry.h"
@@ -230,7 +231,8 @@ void show_hall_of_fame_screen(void (*each_pass)(), int (*read_key)()) {
             clear_table(*table);
             break;
         }
-        if (ok_button->update())
+        // An ending signal closes the panel as Ok does; the frame loop then quits.
+        if (ok_button->update() || end_signal_received())
             break;
     }
 
