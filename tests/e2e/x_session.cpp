@@ -3,6 +3,7 @@
 // Before Xlib, whose macros (None, Bool, Status) would clash with its names.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
@@ -29,6 +30,7 @@
 #include <map>
 #include <sstream>
 #include <thread>
+#include <unordered_map>
 
 namespace e2e {
 
@@ -149,7 +151,8 @@ uint16_t component(unsigned long pixel, unsigned long mask, int bits) {
     return static_cast<uint16_t>(value * ((1u << bits) - 1) / max);
 }
 
-Picture picture_from_image(XImage* image, int left, int top, int width, int height) {
+Picture picture_from_image(XImage* image, int left, int top, int width, int height,
+                           const std::unordered_map<unsigned long, uint16_t>& colours) {
     Picture picture;
     picture.left = left;
     picture.top = top;
@@ -166,8 +169,11 @@ Picture picture_from_image(XImage* image, int left, int top, int width, int heig
                 value = static_cast<uint16_t>(row[2 * x] | row[2 * x + 1] << 8);
             } else {
                 const unsigned long p = XGetPixel(image, x, y);
+                const auto known = colours.find(p);
                 if (image->depth == 16) {
                     value = static_cast<uint16_t>(p);
+                } else if (known != colours.end()) { // back through the library's conversion
+                    value = known->second;
                 } else { // a deeper screen: convert to 5-6-5
                     value = static_cast<uint16_t>(component(p, image->red_mask, 5) << 11 |
                                                   component(p, image->green_mask, 6) << 5 |
@@ -349,7 +355,7 @@ bool XSession::start(std::chrono::milliseconds timeout) {
 
     CStrings arguments;
     arguments.strings = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
-                         "-screen",   "0",          "1024x768x16",
+                         "-screen",   "0",          "1024x768x" + std::to_string(depth_),
                          "-nolisten", "tcp",        "-noreset"};
     char** argv = arguments.get();
 
@@ -426,7 +432,135 @@ bool XSession::start(std::chrono::milliseconds timeout) {
     return true;
 }
 
+bool XSession::start_window_manager(std::chrono::milliseconds timeout) {
+    if (!display_)
+        return fail("not connected");
+    const std::string display_variable = "DISPLAY=" + display_name_;
+    const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (null_fd >= 0) {
+            dup2(null_fd, 0);
+            dup2(null_fd, 1);
+            dup2(null_fd, 2);
+        }
+        char* const argv[] = {const_cast<char*>("openbox"), nullptr};
+        char* const envp[] = {const_cast<char*>(display_variable.c_str()),
+                              const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
+        execvpe("openbox", argv, envp);
+        _exit(127);
+    }
+    if (null_fd >= 0)
+        close(null_fd);
+    if (pid < 0)
+        return fail(errno_text("fork"));
+    window_manager_pid_ = pid;
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool managing = wait_until(
+        [&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool found =
+                XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False,
+                                   XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                type == XA_WINDOW && count == 1;
+            if (data)
+                XFree(data);
+            return found;
+        },
+        timeout);
+    if (!managing)
+        return fail("openbox never took the root window");
+    // It announces itself before it takes over the mapping of windows, and a window mapped
+    // in between is never framed: map one of ours, again and again, until it is framed.
+    const Window root = DefaultRootWindow(display_);
+    const Window probe = XCreateSimpleWindow(display_, root, 0, 0, 10, 10, 0, 0, 0);
+    auto last_map = Clock::now() - 1s;
+    const bool framing = wait_until(
+        [&] {
+            if (Clock::now() - last_map >= 250ms) {
+                XUnmapWindow(display_, probe);
+                XMapWindow(display_, probe);
+                XFlush(display_);
+                last_map = Clock::now();
+            }
+            Window root_return = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display_, probe, &root_return, &parent, &children, &count))
+                return false;
+            if (children)
+                XFree(children);
+            return parent != root;
+        },
+        timeout);
+    XDestroyWindow(display_, probe);
+    XSync(display_, False);
+    if (!framing) {
+        int wait_status = 0;
+        const bool ended = waitpid(window_manager_pid_, &wait_status, WNOHANG) > 0;
+        return fail(ended ? "openbox ended: " + describe(to_exit_status(wait_status))
+                          : "openbox never framed a window");
+    }
+    return true;
+}
+
+void XSession::set_colour_conversion(const std::vector<unsigned long>& shown_as) {
+    colours_.clear();
+    for (size_t c = 0; c < shown_as.size(); ++c)
+        colours_.try_emplace(shown_as[c], static_cast<uint16_t>(c));
+}
+
+bool XSession::find_window_of(pid_t pid, std::chrono::milliseconds timeout) {
+    if (!display_)
+        return fail("not connected");
+    window_ = 0;
+    int event_base, error_base;
+    if (!XResQueryExtension(display_, &event_base, &error_base))
+        return fail("the server has no X-Resource extension to tell whose window is whose");
+    const bool found = wait_until(
+        [&] {
+            std::vector<Window> candidates;
+            find_windows_below(display_, DefaultRootWindow(display_), pid, candidates);
+            window_ = candidates.empty() ? 0 : candidates.front();
+            return window_ != 0;
+        },
+        timeout);
+    if (!found)
+        return fail("no viewable 800 x 600 window of process " + std::to_string(pid));
+    return true;
+}
+
+std::vector<unsigned long> XSession::grab_raw() {
+    if (!display_ || window_ == 0)
+        return {};
+    last_x_error = 0;
+    XImage* image =
+        XGetImage(display_, window_, 0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    std::vector<unsigned long> pixels;
+    pixels.reserve(static_cast<size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT);
+    for (int y = 0; y < WINDOW_HEIGHT; ++y)
+        for (int x = 0; x < WINDOW_WIDTH; ++x)
+            pixels.push_back(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return pixels;
+}
+
 void XSession::stop() {
+    if (window_manager_pid_ > 0) {
+        int wait_status;
+        kill(window_manager_pid_, SIGTERM);
+        if (!reap_within(window_manager_pid_, STOP_TIMEOUT, wait_status)) {
+            kill(window_manager_pid_, SIGKILL);
+            waitpid(window_manager_pid_, &wait_status, 0);
+        }
+        window_manager_pid_ = -1;
+    }
     window_ = 0;
     if (display_) {
         XCloseDisplay(display_);
@@ -509,7 +643,7 @@ Picture XSession::grab(int x, int y, int width, int height) {
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image)
         return {};
-    Picture picture = picture_from_image(image, x, y, width, height);
+    Picture picture = picture_from_image(image, x, y, width, height, colours_);
     XDestroyImage(image);
     return picture;
 }
@@ -542,7 +676,7 @@ Picture XSession::grab_screen(int x, int y, int width, int height) {
                   static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image)
         return {};
-    Picture picture = picture_from_image(image, x, y, width, height);
+    Picture picture = picture_from_image(image, x, y, width, height, colours_);
     XDestroyImage(image);
     return picture;
 }
@@ -938,6 +1072,7 @@ bool GameProcess::start(const std::string& display, const LaunchOptions& options
     char** envp = environment.get();
     const char* directory = work_dir_.c_str();
     const bool switch_user = options.user.has_value();
+    const bool ignore_interrupt = options.ignore_interrupt;
     const uid_t user = options.user.value_or(0);
 
     const pid_t pid = fork();
@@ -953,6 +1088,10 @@ bool GameProcess::start(const std::string& display, const LaunchOptions& options
         dup2(null_fd, 0);
         dup2(out_fd, 1);
         dup2(err_fd, 2);
+        if (ignore_interrupt)
+            signal(SIGINT, SIG_IGN); // kept across execve
+        else
+            signal(SIGINT, SIG_DFL);
         execve(argv[0], argv, envp);
         _exit(127);
     }
