@@ -981,14 +981,21 @@ void write_png(const std::string& name, int size, const std::vector<uint8_t>& rg
     write_file(name, out);
 }
 
-void write_icon(const char* size_text) {
+// The side of an icon, 16 to `largest`; 0 (after a complaint) for anything else.
+int icon_side(const char* size_text, long largest) {
     char* end = nullptr;
     const long size = std::strtol(size_text, &end, 10);
-    if (*end != '\0' || size < 16 || size > 1024) {
+    if (*end != '\0' || size < 16 || size > largest) {
         fail(std::string("not an icon size: ") + size_text);
-        return;
+        return 0;
     }
-    const int side = static_cast<int>(size);
+    return static_cast<int>(size);
+}
+
+void write_icon(const char* size_text) {
+    const int side = icon_side(size_text, 1024);
+    if (side == 0)
+        return;
     write_png("icon_" + std::to_string(side) + ".png", side, draw_icon(side));
 }
 
@@ -997,13 +1004,9 @@ void write_icon(const char* size_text) {
 // transparency: a pixel at least half covered takes its colour, any other is transparent ("None").
 // Two characters a pixel name up to 4095 colours; the same pixels always give the same text.
 void write_xpm_icon(const char* size_text) {
-    char* end = nullptr;
-    const long size = std::strtol(size_text, &end, 10);
-    if (*end != '\0' || size < 16 || size > 64) {
-        fail(std::string("not a window icon size: ") + size_text);
+    const int side = icon_side(size_text, 64);
+    if (side == 0)
         return;
-    }
-    const int side = static_cast<int>(size);
     const std::vector<uint8_t> rgba = draw_icon(side);
     static const char CODES[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.#";
     constexpr int CODE_COUNT = 64;

@@ -238,6 +238,19 @@ bool has_delete_protocol(Display* display, Window window, Atom delete_window) {
     return found;
 }
 
+// Ends a child of ours (SIGTERM, then SIGKILL if it lingers) and reaps it; `pid` becomes -1.
+void stop_process(pid_t& pid) {
+    if (pid <= 0)
+        return;
+    int wait_status;
+    kill(pid, SIGTERM);
+    if (!reap_within(pid, STOP_TIMEOUT, wait_status)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &wait_status, 0);
+    }
+    pid = -1;
+}
+
 // The first window below `parent`, depth first, that takes WM_DELETE_WINDOW.
 Window find_closable_window(Display* display, Window parent, Atom delete_window) {
     Window root_return = 0;
@@ -552,29 +565,13 @@ std::vector<unsigned long> XSession::grab_raw() {
 }
 
 void XSession::stop() {
-    if (window_manager_pid_ > 0) {
-        int wait_status;
-        kill(window_manager_pid_, SIGTERM);
-        if (!reap_within(window_manager_pid_, STOP_TIMEOUT, wait_status)) {
-            kill(window_manager_pid_, SIGKILL);
-            waitpid(window_manager_pid_, &wait_status, 0);
-        }
-        window_manager_pid_ = -1;
-    }
+    stop_process(window_manager_pid_);
     window_ = 0;
     if (display_) {
         XCloseDisplay(display_);
         display_ = nullptr;
     }
-    if (server_pid_ > 0) {
-        int wait_status;
-        kill(server_pid_, SIGTERM);
-        if (!reap_within(server_pid_, STOP_TIMEOUT, wait_status)) {
-            kill(server_pid_, SIGKILL);
-            waitpid(server_pid_, &wait_status, 0);
-        }
-        server_pid_ = -1;
-    }
+    stop_process(server_pid_);
     if (!log_path_.empty()) {
         unlink(log_path_.c_str());
         log_path_.clear();
