@@ -265,6 +265,16 @@ TEST_F(Desktop, AManagedWindowWithItsTitleClassAndIconThatGrabsNothing) {
     EXPECT_EQ(attributes.width, 800);
     EXPECT_EQ(attributes.height, 600);
 
+    // A fixed size: the smallest and the largest the window asks for are both 800 x 600.
+    XSizeHints size{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(display, window, &size, &supplied));
+    EXPECT_TRUE((size.flags & PMinSize) && (size.flags & PMaxSize));
+    EXPECT_EQ(size.min_width, 800);
+    EXPECT_EQ(size.min_height, 600);
+    EXPECT_EQ(size.max_width, 800);
+    EXPECT_EQ(size.max_height, 600);
+
     char* title = nullptr;
     ASSERT_TRUE(XFetchName(display, window, &title) && title);
     EXPECT_STREQ(title, "KALEVRIN");
