@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -103,16 +104,88 @@ std::vector<uint8_t> draw_icon(int size) {
     return rgba;
 }
 
-void write_icon(const char* size_text) {
+// The side of an icon, 16 to `largest`; 0 (after a complaint) for anything else.
+int icon_side(const char* size_text, long largest) {
     char* end = nullptr;
     const long size = std::strtol(size_text, &end, 10);
-    if (*end != '\0' || size < 16 || size > 1024) {
+    if (*end != '\0' || size < 16 || size > largest) {
         fail(std::string("not an icon size: ") + size_text);
-        return;
+        return 0;
     }
-    const int side = static_cast<int>(size);
+    return static_cast<int>(size);
+}
+
+void write_icon(const char* size_text) {
+    const int side = icon_side(size_text, 1024);
+    if (side == 0)
+        return;
     const PngImage icon{side, side, 4, draw_icon(side)};
     std::string error;
     if (!write_png(out_dir + "/icon_" + std::to_string(side) + ".png", icon, error))
         fail(error);
+}
+
+// The window icon: the desktop icon of `size` as C++ source holding an XPM, which the game
+// hands to the library, and the same pixels for the window's _NET_WM_ICON. XPM has no partial
+// transparency: a pixel at least half covered takes its colour, any other is transparent ("None").
+// Two characters a pixel name up to 4095 colours; the same pixels always give the same text.
+void write_xpm_icon(const char* size_text) {
+    const int side = icon_side(size_text, 64);
+    if (side == 0)
+        return;
+    const std::vector<uint8_t> rgba = draw_icon(side);
+    static const char CODES[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.#";
+    constexpr int CODE_COUNT = 64;
+    std::map<uint32_t, int> colours; // 0xRRGGBB -> index; index 0 is "None"
+    std::vector<int> pixels;
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        if (rgba[i + 3] < 128) {
+            pixels.push_back(0);
+            continue;
+        }
+        const uint32_t rgb = uint32_t{rgba[i]} << 16 | uint32_t{rgba[i + 1]} << 8 | rgba[i + 2];
+        const auto found = colours.try_emplace(rgb, static_cast<int>(colours.size()) + 1).first;
+        pixels.push_back(found->second);
+    }
+    if (colours.size() + 1 > CODE_COUNT * CODE_COUNT) {
+        fail("too many colours for the window icon");
+        return;
+    }
+    auto code = [](int index) {
+        return std::string{CODES[index / CODE_COUNT], CODES[index % CODE_COUNT]};
+    };
+    std::vector<std::string> colour_lines(colours.size() + 1);
+    colour_lines[0] = code(0) + " c None";
+    for (const auto& [rgb, index] : colours) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(rgb));
+        colour_lines[static_cast<size_t>(index)] = code(index) + " c #" + hex;
+    }
+    std::string text = "// Drawn by tools/make_data.cpp: the game's window icon, " +
+                       std::to_string(side) + " x " + std::to_string(side) + ".\n" +
+                       "#pragma once\n\n" + "constexpr const char* WINDOW_ICON_XPM[] = {\n" +
+                       "    \"" + std::to_string(side) + " " + std::to_string(side) + " " +
+                       std::to_string(colour_lines.size()) + " 2\",\n";
+    for (const std::string& line : colour_lines)
+        text += "    \"" + line + "\",\n";
+    for (int y = 0; y < side; y++) {
+        text += "    \"";
+        for (int x = 0; x < side; x++)
+            text += code(pixels[static_cast<size_t>(y * side + x)]);
+        text += "\",\n";
+    }
+    text += "};\n\n";
+    // The same icon with its partial transparency, as _NET_WM_ICON holds it: width, height,
+    // then one 0xAARRGGBB value a pixel, row by row.
+    text += "constexpr unsigned long WINDOW_ICON_ARGB[] = {\n    " + std::to_string(side) + ", " +
+            std::to_string(side) + ",";
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        char value[16];
+        std::snprintf(value, sizeof value, "0x%08X,",
+                      static_cast<unsigned>(rgba[i + 3] << 24 | rgba[i] << 16 | rgba[i + 1] << 8 |
+                                            rgba[i + 2]));
+        text += (i / 4 % 8 == 0 ? "\n    " : " ") + std::string(value);
+    }
+    text += "\n};\n";
+    write_file("window_icon_xpm.h", std::vector<uint8_t>(text.begin(), text.end()));
 }

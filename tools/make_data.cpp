@@ -2,13 +2,15 @@
 //
 //   make_data <data_src_dir> <out_dir>
 //   make_data --icons <out_dir> <size>...
+//   make_data --xpm <out_dir> <size>
 //
 // Writes 24-bit BMPs for the pictures, and for each font an 8-bit glyph-grid BMP with a .txt
 // script that puts its glyphs at their character codes; Allegro's dat tool packs them
 // (data/pack_datafile.cmake). The text fonts come from data/misc-fixed-6x10.bdf; everything
 // else is drawn here. Only integer arithmetic and correctly rounded floating-point operations
 // are used, so the same sources always give the same bytes. With --icons it draws the desktop
-// icons instead, one PNG for each size (icon_32.png, ...).
+// icons instead, one PNG for each size (icon_32.png, ...); with --xpm the window icon, as a
+// header for the game (window_icon_xpm.h).
 //
 // The pieces: artwork (colours, pictures, glyphs and the files dat reads), cells (cells and
 // numbers), emblems (language emblems and the stopwatch), fonts, icons.
@@ -24,6 +26,11 @@
 #include "icons.h"
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--xpm") == 0) {
+        out_dir = argv[2];
+        write_xpm_icon(argv[3]);
+        return failed ? 1 : 0;
+    }
     if (argc >= 4 && std::strcmp(argv[1], "--icons") == 0) {
         out_dir = argv[2];
         for (int i = 3; i < argc; i++)
@@ -32,7 +39,8 @@ int main(int argc, char** argv) {
     }
     if (argc != 3) {
         std::fprintf(stderr, "usage: make_data <data_src_dir> <out_dir>\n"
-                             "       make_data --icons <out_dir> <size>...\n");
+                             "       make_data --icons <out_dir> <size>...\n"
+                             "       make_data --xpm <out_dir> <size>\n");
         return 2;
     }
     const std::string src_dir = argv[1];

@@ -13,6 +13,9 @@
 #include "board/cell_change_queue.h"
 #include "board/rules.h"
 #include "frame/game_screen.h"
+#include "frame/graphics_mode.h"
+#include "frame/library_settings.h"
+#include "frame/window_identity.h"
 #include "records/hall_of_fame_file.h"
 #include "records/hall_of_fame_table.h"
 #include "records/preferences.h"
@@ -21,6 +24,7 @@
 #include "services/datafile.h"
 #include "services/mouse_sample.h"
 #include "services/out_of_memory.h"
+#include "state/end_signals.h"
 #include "state/language.h"
 #include "state/settings.h"
 #include "state/timers.h"
@@ -33,14 +37,13 @@
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 800;
-constexpr int SCREEN_HEIGHT = 600;
-constexpr int COLOUR_DEPTH = 16;
-
 // Returns false after showing the failure; the caller then ends the program with status 1.
 bool start_up() {
     guard_start_up_memory();
     set_uformat(U_ASCII);
+    pin_library_settings();
+    note_ignored_signals();
+    prepare_window_identity();
     errno = 0;
     if (allegro_init() != 0) {
         if (errno == ENOMEM)
@@ -56,19 +59,21 @@ bool start_up() {
                          "KALEVRIN couldn't start the game library. Is there an X display?\n");
         return false;
     }
+    install_end_signal_handlers(); // in place of the library's, which end without saving
     install_keyboard();
     install_timer();
     install_mouse();
 
-    set_color_depth(COLOUR_DEPTH);
+    set_color_depth(GAME_COLOUR_DEPTH);
     errno = 0;
-    if (set_gfx_mode(GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) != 0) {
+    if (open_game_screen(set_gfx_mode) != 0) {
         if (errno == ENOMEM)
             out_of_memory();
         show_start_up_message("GFX error: %s", allegro_error);
         allegro_exit();
         return false;
     }
+    complete_window_identity();
     show_mouse(screen);
 
     install_int_ex(timer_tick, TICK_TIMER_PERIOD);

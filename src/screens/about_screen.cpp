@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "board/rules.h"
+#include "state/end_signals.h"
 #include "state/language.h"
 #include "state/timers.h"
 #include "ui/hex_button.h"
@@ -121,7 +122,8 @@ void show_about_screen(void (*each_pass)()) {
             ok_button->draw_if_dirty();
             unscare_mouse();
         }
-        if (ok_button->update())
+        // An ending signal closes the panel as Ok does; the frame loop then quits.
+        if (ok_button->update() || end_signal_received())
             break;
     }
 

@@ -9,6 +9,7 @@
 #include "board/rules.h"
 #include "records/hall_of_fame_file.h"
 #include "screens/name_entry.h"
+#include "state/end_signals.h"
 #include "state/settings.h"
 #include "state/timers.h"
 #include "ui/hex_button.h"
@@ -230,7 +231,8 @@ void show_hall_of_fame_screen(void (*each_pass)(), int (*read_key)()) {
             clear_table(*table);
             break;
         }
-        if (ok_button->update())
+        // An ending signal closes the panel as Ok does; the frame loop then quits.
+        if (ok_button->update() || end_signal_received())
             break;
     }
 

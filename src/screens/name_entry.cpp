@@ -4,6 +4,7 @@
 
 #include "records/hall_of_fame_file.h"
 #include "screens/hall_of_fame_screen.h"
+#include "state/end_signals.h"
 #include "view/hexagon.h"
 #include "view/legacy_text.h"
 #include "view/texts.h"
@@ -43,6 +44,16 @@ void show_key(const NameKeyResult& result, int r) {
     unscare_mouse();
 }
 
+// readkey, but one that gives up when a signal asks the game to end.
+int read_key_unless_ending() {
+    while (!keypressed()) {
+        if (end_signal_received())
+            return NAME_KEY_ENTER;
+        rest(1);
+    }
+    return readkey();
+}
+
 } // namespace
 
 NameKeyResult apply_name_key(char (&name)[HALL_OF_FAME_NAME_SIZE], int& p, int key) {
@@ -66,7 +77,7 @@ NameKeyResult apply_name_key(char (&name)[HALL_OF_FAME_NAME_SIZE], int& p, int k
 
 void enter_name(HallOfFameTable& table, int r, int (*read_key)()) {
     if (read_key == nullptr)
-        read_key = readkey;
+        read_key = read_key_unless_ending;
     char(&name)[HALL_OF_FAME_NAME_SIZE] = table.entries[r].name;
 
     scare_mouse();
@@ -79,7 +90,10 @@ void enter_name(HallOfFameTable& table, int r, int (*read_key)()) {
 
     int p = 0;
     for (;;) {
-        const NameKeyResult result = apply_name_key(name, p, read_key());
+        // An ending signal ends the name where the typing stands, as Enter would: the time
+        // already won and the characters typed reach the file before the game quits.
+        const int k = end_signal_received() ? NAME_KEY_ENTER : read_key();
+        const NameKeyResult result = apply_name_key(name, p, k);
         if (result.action == NAME_KEY_FINISHED)
             break;
         show_key(result, r);

@@ -5,6 +5,7 @@
 
 #include "board/board.h"
 #include "services/datafile.h"
+#include "state/end_signals.h"
 #include "state/language.h"
 #include "state/settings.h"
 #include "ui/hex_button.h"
@@ -302,8 +303,9 @@ void poll_menu_controls() {
     if (key[KEY_F10])
         vsync_enabled = true;
 
-    // The window's close button counts as Quit.
-    if (key[KEY_ESC] || close_button_clicked.exchange(false) || button(MENU_BUTTON_QUIT).update()) {
+    // The window's close button and the ending signals count as Quit.
+    if (key[KEY_ESC] || close_button_clicked.exchange(false) || end_signal_received() ||
+        button(MENU_BUTTON_QUIT).update()) {
         end_board();
         quit_requested = true;
     }
@@ -338,7 +340,7 @@ void wait_for_menu_keys(void (*each_pass)()) {
     for (;;) {
         if (each_pass != nullptr)
             each_pass();
-        if (!board_keys_held())
+        if (!board_keys_held() || end_signal_received())
             return;
     }
 }

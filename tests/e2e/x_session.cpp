@@ -3,6 +3,7 @@
 // Before Xlib, whose macros (None, Bool, Status) would clash with its names.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
@@ -29,6 +30,7 @@
 #include <map>
 #include <sstream>
 #include <thread>
+#include <unordered_map>
 
 namespace e2e {
 
@@ -151,7 +153,8 @@ uint16_t component(unsigned long pixel, unsigned long mask, int bits) {
     return static_cast<uint16_t>((value * ((1u << bits) - 1) + max / 2) / max);
 }
 
-Picture picture_from_image(XImage* image, int left, int top, int width, int height) {
+Picture picture_from_image(XImage* image, int left, int top, int width, int height,
+                           const std::unordered_map<unsigned long, uint16_t>& colours) {
     Picture picture;
     picture.left = left;
     picture.top = top;
@@ -168,8 +171,11 @@ Picture picture_from_image(XImage* image, int left, int top, int width, int heig
                 value = static_cast<uint16_t>(row[2 * x] | row[2 * x + 1] << 8);
             } else {
                 const unsigned long p = XGetPixel(image, x, y);
+                const auto known = colours.find(p);
                 if (image->depth == 16) {
                     value = static_cast<uint16_t>(p);
+                } else if (known != colours.end()) { // back through the library's conversion
+                    value = known->second;
                 } else { // a deeper screen: convert to 5-6-5
                     value = static_cast<uint16_t>(component(p, image->red_mask, 5) << 11 |
                                                   component(p, image->green_mask, 6) << 5 |
@@ -232,6 +238,19 @@ bool has_delete_protocol(Display* display, Window window, Atom delete_window) {
         found = found || protocols[i] == delete_window;
     XFree(protocols);
     return found;
+}
+
+// Ends a child of ours (SIGTERM, then SIGKILL if it lingers) and reaps it; `pid` becomes -1.
+void stop_process(pid_t& pid) {
+    if (pid <= 0)
+        return;
+    int wait_status;
+    kill(pid, SIGTERM);
+    if (!reap_within(pid, STOP_TIMEOUT, wait_status)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &wait_status, 0);
+    }
+    pid = -1;
 }
 
 // The first window below `parent`, depth first, that takes WM_DELETE_WINDOW.
@@ -428,21 +447,133 @@ bool XSession::start(std::chrono::milliseconds timeout) {
     return true;
 }
 
+bool XSession::start_window_manager(std::chrono::milliseconds timeout) {
+    if (!display_)
+        return fail("not connected");
+    const std::string display_variable = "DISPLAY=" + display_name_;
+    const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (null_fd >= 0) {
+            dup2(null_fd, 0);
+            dup2(null_fd, 1);
+            dup2(null_fd, 2);
+        }
+        char* const argv[] = {const_cast<char*>("openbox"), nullptr};
+        char* const envp[] = {const_cast<char*>(display_variable.c_str()),
+                              const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
+        execvpe("openbox", argv, envp);
+        _exit(127);
+    }
+    if (null_fd >= 0)
+        close(null_fd);
+    if (pid < 0)
+        return fail(errno_text("fork"));
+    window_manager_pid_ = pid;
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool managing = wait_until(
+        [&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool found =
+                XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False,
+                                   XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                type == XA_WINDOW && count == 1;
+            if (data)
+                XFree(data);
+            return found;
+        },
+        timeout);
+    if (!managing)
+        return fail("openbox never took the root window");
+    // It announces itself before it takes over the mapping of windows, and a window mapped
+    // in between is never framed: map one of ours, again and again, until it is framed.
+    const Window root = DefaultRootWindow(display_);
+    const Window probe = XCreateSimpleWindow(display_, root, 0, 0, 10, 10, 0, 0, 0);
+    auto last_map = Clock::now() - 1s;
+    const bool framing = wait_until(
+        [&] {
+            if (Clock::now() - last_map >= 250ms) {
+                XUnmapWindow(display_, probe);
+                XMapWindow(display_, probe);
+                XFlush(display_);
+                last_map = Clock::now();
+            }
+            Window root_return = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display_, probe, &root_return, &parent, &children, &count))
+                return false;
+            if (children)
+                XFree(children);
+            return parent != root;
+        },
+        timeout);
+    XDestroyWindow(display_, probe);
+    XSync(display_, False);
+    if (!framing) {
+        int wait_status = 0;
+        const bool ended = waitpid(window_manager_pid_, &wait_status, WNOHANG) > 0;
+        return fail(ended ? "openbox ended: " + describe(to_exit_status(wait_status))
+                          : "openbox never framed a window");
+    }
+    return true;
+}
+
+void XSession::set_colour_conversion(const std::vector<unsigned long>& shown_as) {
+    colours_.clear();
+    for (size_t c = 0; c < shown_as.size(); ++c)
+        colours_.try_emplace(shown_as[c], static_cast<uint16_t>(c));
+}
+
+bool XSession::find_window_of(pid_t pid, std::chrono::milliseconds timeout) {
+    if (!display_)
+        return fail("not connected");
+    window_ = 0;
+    int event_base, error_base;
+    if (!XResQueryExtension(display_, &event_base, &error_base))
+        return fail("the server has no X-Resource extension to tell whose window is whose");
+    const bool found = wait_until(
+        [&] {
+            std::vector<Window> candidates;
+            find_windows_below(display_, DefaultRootWindow(display_), pid, candidates);
+            window_ = candidates.empty() ? 0 : candidates.front();
+            return window_ != 0;
+        },
+        timeout);
+    if (!found)
+        return fail("no viewable 800 x 600 window of process " + std::to_string(pid));
+    return true;
+}
+
+std::vector<unsigned long> XSession::grab_raw() {
+    if (!display_ || window_ == 0)
+        return {};
+    last_x_error = 0;
+    XImage* image =
+        XGetImage(display_, window_, 0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    std::vector<unsigned long> pixels;
+    pixels.reserve(static_cast<size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT);
+    for (int y = 0; y < WINDOW_HEIGHT; ++y)
+        for (int x = 0; x < WINDOW_WIDTH; ++x)
+            pixels.push_back(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return pixels;
+}
+
 void XSession::stop() {
+    stop_process(window_manager_pid_);
     window_ = 0;
     if (display_) {
         XCloseDisplay(display_);
         display_ = nullptr;
     }
-    if (server_pid_ > 0) {
-        int wait_status;
-        kill(server_pid_, SIGTERM);
-        if (!reap_within(server_pid_, STOP_TIMEOUT, wait_status)) {
-            kill(server_pid_, SIGKILL);
-            waitpid(server_pid_, &wait_status, 0);
-        }
-        server_pid_ = -1;
-    }
+    stop_process(server_pid_);
     if (!log_path_.empty()) {
         unlink(log_path_.c_str());
         log_path_.clear();
@@ -511,7 +642,7 @@ Picture XSession::grab(int x, int y, int width, int height) {
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image)
         return {};
-    Picture picture = picture_from_image(image, x, y, width, height);
+    Picture picture = picture_from_image(image, x, y, width, height, colours_);
     XDestroyImage(image);
     return picture;
 }
@@ -567,7 +698,7 @@ Picture XSession::grab_screen(int x, int y, int width, int height) {
                   static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image)
         return {};
-    Picture picture = picture_from_image(image, x, y, width, height);
+    Picture picture = picture_from_image(image, x, y, width, height, colours_);
     XDestroyImage(image);
     return picture;
 }
@@ -963,6 +1094,7 @@ bool GameProcess::start(const std::string& display, const LaunchOptions& options
     char** envp = environment.get();
     const char* directory = work_dir_.c_str();
     const bool switch_user = options.user.has_value();
+    const bool ignore_interrupt = options.ignore_interrupt;
     const uid_t user = options.user.value_or(0);
     const std::vector<std::pair<int, rlim_t>>& limits = options.limits;
 
@@ -988,6 +1120,10 @@ bool GameProcess::start(const std::string& display, const LaunchOptions& options
         // whatever the test runner left open would count against the limit.
         if (!limits.empty())
             close_range(3, ~0U, 0);
+        if (ignore_interrupt)
+            signal(SIGINT, SIG_IGN); // kept across execve
+        else
+            signal(SIGINT, SIG_DFL);
         execve(argv[0], argv, envp);
         _exit(127);
     }

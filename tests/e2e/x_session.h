@@ -30,6 +30,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -108,8 +109,14 @@ class XSession {
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    // Starts the server and connects to it.
+    // Starts the server and connects to it, at the depth given to the constructor unless
+    // set_depth says otherwise first.
     bool start(std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+    void set_depth(int depth) { depth_ = depth; }
+    // Starts openbox on the server and waits until it manages the root window (its
+    // _NET_SUPPORTING_WM_CHECK window is there) and frames a window mapped to try it; it is
+    // stopped, by its pid, with the server.
+    bool start_window_manager(std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
     // ":N", for the DISPLAY of a client.
     const std::string& display_name() const { return display_name_; }
     _XDisplay* display() const { return display_; }
@@ -124,6 +131,17 @@ class XSession {
     // call fails and the game does not answer, error() says so.
     bool find_game_window(pid_t game_pid, std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
     bool has_game_window() const { return window_ != 0; }
+    unsigned long game_window() const { return window_; }
+    // The game window's pixels as the server holds them (XGetPixel, no conversion), row by
+    // row; empty when the window cannot be read.
+    std::vector<unsigned long> grab_raw();
+    // On a deeper server: `shown_as[c]` is the pixel the server shows for the 5-6-5 colour c,
+    // as the library converts it; from then on pixels read back are mapped through it to
+    // the game's own 5-6-5 values. Without it they are scaled, which can be a step off.
+    void set_colour_conversion(const std::vector<unsigned long>& shown_as);
+    // Remembers the first viewable 800 x 600 window that process `pid` made, whatever it
+    // shows; waits for one up to `timeout`.
+    bool find_window_of(pid_t pid, std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
     // Whether the remembered window still exists and is viewable.
     bool game_window_viewable();
     // Window position of the game window's top-left pixel on the screen.
@@ -188,13 +206,15 @@ class XSession {
     // Presses (down) or releases a key and holds for HOLD_TIME.
     bool fake_key(unsigned long keysym, bool down);
 
-    int depth_;
+    int depth_ = 16;
     pid_t server_pid_ = -1;
+    pid_t window_manager_pid_ = -1;
     std::string display_name_;
     std::string log_path_;
     _XDisplay* display_ = nullptr;
     unsigned long window_ = 0;
     pid_t game_pid_ = 0;
+    std::unordered_map<unsigned long, uint16_t> colours_; // server pixel -> 5-6-5
     std::string error_;
 };
 
@@ -241,6 +261,8 @@ struct LaunchOptions {
     std::optional<uid_t> user;
     // Resource limits (RLIMIT_AS, RLIMIT_NOFILE, ...) set, soft and hard, before the game runs.
     std::vector<std::pair<int, rlim_t>> limits;
+    // Starts the game with SIGINT ignored, as a shell starts a background job.
+    bool ignore_interrupt = false;
 };
 
 // The game as a child process, in a fresh working directory of its own. The directory is

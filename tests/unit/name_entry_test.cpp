@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "state/end_signals.h"
 #include "hall_of_fame_screen_support.h"
 #include "screens/name_entry.h"
 #include "view/texts.h"
@@ -264,6 +265,31 @@ TEST_F(NameEntryScreen, PromptShownDuringTheEntryAndErasedAfter) {
         destroy_bitmap(reference);
         destroy_bitmap(seen);
     }
+}
+
+// An ending signal while the winner types: the name ends where the typing stands, as with
+// Enter, and the file holds it and the time, so the game can quit at once without losing them.
+int two_keys_then_a_signal() {
+    static const int keys[] = {'A', 'b'};
+    if (keys_read < 2)
+        return keys[keys_read++];
+    end_requested = true;
+    // The key typed as the signal came is read, but the entry ends before the next: an entry
+    // that read on would get another 'c', then Enter.
+    return keys_read++ < 4 ? 'c' : NAME_KEY_ENTER;
+}
+
+TEST_F(NameEntryScreen, AnEndingSignalKeepsTheNameTypedSoFarAndSaves) {
+    const int row = open_panel(1234);
+    ASSERT_EQ(row, 0);
+    end_requested = false;
+    enter_name(hall_of_fame[0], row, two_keys_then_a_signal);
+    end_requested = false;
+    EXPECT_STREQ(hall_of_fame[0].entries[0].name, "Abc");
+    const Bytes file = read_bytes(HALL_OF_FAME_FILE_NAME);
+    ASSERT_EQ(file.size(), 612u);
+    EXPECT_EQ(Bytes(file.begin() + 4, file.begin() + 8), (Bytes{'A', 'b', 'c', 0x00}));
+    EXPECT_EQ(Bytes(file.begin() + 20, file.begin() + 24), (Bytes{0xD2, 0x04, 0x00, 0x00}));
 }
 
 } // namespace

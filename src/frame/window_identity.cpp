@@ -1,0 +1,30 @@
+#include "window_identity.h"
+
+#include <X11/Xatom.h>
+#include <allegro.h>
+#include <xalleg.h>
+
+#include "window_icon_xpm.h" // drawn at build time by tools/make_data.cpp
+
+// The library's window icon, an XPM (documented, but declared in none of its headers).
+extern "C" void* allegro_icon;
+
+void prepare_window_identity() {
+    xwin_set_window_name(WINDOW_CLASS_NAME, WINDOW_CLASS);
+    // The library only reads the picture.
+    allegro_icon = const_cast<char**>(WINDOW_ICON_XPM);
+}
+
+// Xlib is safe to call here: the library has it locking itself (XInitThreads, which the game
+// pins on).
+void complete_window_identity() {
+    set_window_title(WINDOW_TITLE);
+    const Window window = _xwin.wm_window != None ? _xwin.wm_window : _xwin.window;
+    if (_xwin.display != nullptr && window != None) {
+        const Atom icon = XInternAtom(_xwin.display, "_NET_WM_ICON", False);
+        XChangeProperty(_xwin.display, window, icon, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(WINDOW_ICON_ARGB),
+                        static_cast<int>(sizeof WINDOW_ICON_ARGB / sizeof WINDOW_ICON_ARGB[0]));
+        XFlush(_xwin.display);
+    }
+}

@@ -1,0 +1,15 @@
+// What the desktop knows the game's window by: its title, its class (which task bars and
+// docks match with the desktop entry's StartupWMClass) and its icon.
+#pragma once
+
+constexpr const char* WINDOW_TITLE = "KALEVRIN";
+constexpr const char* WINDOW_CLASS_NAME = "kalevrin"; // WM_CLASS instance
+constexpr const char* WINDOW_CLASS = "Kalevrin";      // WM_CLASS class
+
+// Hands the class and the icon to the library: call before allegro_init, which makes the
+// window.
+void prepare_window_identity();
+
+// Once the screen is open: the title, and the icon as _NET_WM_ICON, which task bars and
+// switchers read (the library only sets the older WM_HINTS picture).
+void complete_window_identity();

@@ -1,0 +1,109 @@
+#include <csignal>
+#include <string>
+
+#include "state/end_signals.h"
+#include "frame/library_settings.h"
+#include "headless_allegro.h"
+
+namespace {
+
+void (*current_handler(int signal_number))(int) {
+    struct sigaction action = {};
+    sigaction(signal_number, nullptr, &action);
+    return action.sa_handler;
+}
+
+void set_handler(int signal_number, void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+}
+
+void stand_in_for_the_library(int) {
+    FAIL() << "the library's handler ran";
+}
+
+// Runs with the library's handlers in place, as after allegro_init, and puts the test
+// program's own dispositions back afterwards.
+class EndSignals : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (int s : SIGNALS) {
+            struct sigaction old = {};
+            sigaction(s, nullptr, &old);
+            saved_[index(s)] = old;
+        }
+        end_requested = false;
+    }
+    void TearDown() override {
+        for (int s : SIGNALS)
+            sigaction(s, &saved_[index(s)], nullptr);
+        end_requested = false;
+    }
+    static int index(int s) { return s == SIGTERM ? 0 : s == SIGHUP ? 1 : 2; }
+    static constexpr int SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
+    struct sigaction saved_[3] = {};
+};
+
+TEST_F(EndSignals, EachEndingSignalOnlyRaisesTheFlag) {
+    set_handler(SIGINT, SIG_DFL);
+    note_ignored_signals();
+    for (int s : SIGNALS) {
+        set_handler(s, stand_in_for_the_library);
+        install_end_signal_handlers();
+        end_requested = false;
+        ASSERT_FALSE(end_signal_received());
+        ASSERT_EQ(raise(s), 0);
+        EXPECT_TRUE(end_signal_received()) << "signal " << s;
+    }
+}
+
+TEST_F(EndSignals, AnInterruptIgnoredAtStartStaysIgnored) {
+    set_handler(SIGINT, SIG_IGN);
+    note_ignored_signals();
+    set_handler(SIGINT, stand_in_for_the_library); // what the library does in allegro_init
+    install_end_signal_handlers();
+    EXPECT_EQ(current_handler(SIGINT), SIG_IGN);
+    ASSERT_EQ(raise(SIGINT), 0);
+    EXPECT_FALSE(end_signal_received());
+    // The other two still end the game.
+    ASSERT_EQ(raise(SIGTERM), 0);
+    EXPECT_TRUE(end_signal_received());
+}
+
+// A configuration file left by another program of the library, with the settings the game
+// must not take: another graphics and system driver, a mouse with one button and a third one
+// made of left + right, the Escape key (keycode 9) remapped.
+constexpr char STRAY_CONFIGURATION[] = "[system]\nsystem = LNXC\nXInitThreads = 0\n"
+                                       "[graphics]\ngfx_card = DGA2\ngfx_cardw = DGA2\n"
+                                       "gfx_card1 = DGA2\ngfx_card3 = DGA2\n"
+                                       "gfx_card_800x600x16 = DGA2\ngfx_cardw_16bpp = DGA2\n"
+                                       "[mouse]\nmouse = MS\nnum_buttons = 1\nemulate_three = yes\n"
+                                       "[xkeymap]\nkeycode9 = 30\n"
+                                       "[sound]\ndigi_volume = 7\n";
+
+TEST(LibrarySettings, StrayFileChangesNothingTheGameReliesOn) {
+    start_headless_allegro();
+    set_config_data(STRAY_CONFIGURATION, static_cast<int>(sizeof STRAY_CONFIGURATION - 1));
+    pin_library_settings();
+    struct Key {
+        const char* section;
+        const char* name;
+    };
+    for (const Key k :
+         {Key{"system", "system"}, Key{"system", "XInitThreads"}, Key{"graphics", "gfx_card"},
+          Key{"graphics", "gfx_cardw"}, Key{"graphics", "gfx_card1"},
+          Key{"graphics", "gfx_card_800x600x16"}, Key{"graphics", "gfx_cardw_16bpp"},
+          Key{"mouse", "mouse"}, Key{"mouse", "num_buttons"}, Key{"mouse", "emulate_three"},
+          Key{"xkeymap", "keycode9"}}) {
+        EXPECT_EQ(get_config_string(k.section, k.name, "default"), std::string("default"))
+            << "[" << k.section << "] " << k.name;
+    }
+    // Settings the game does not rely on stay the player's.
+    EXPECT_EQ(get_config_int("sound", "digi_volume", -1), 7);
+    override_config_file(nullptr);
+    set_config_data("", 0);
+}
+
+} // namespace
