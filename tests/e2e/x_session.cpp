@@ -648,25 +648,19 @@ Picture XSession::grab(int x, int y, int width, int height) {
 }
 
 RgbPicture XSession::grab_rgb() {
-    if (!display_ || window_ == 0)
+    const std::vector<unsigned long> raw = grab_raw();
+    XWindowAttributes attributes;
+    if (raw.empty() || !XGetWindowAttributes(display_, window_, &attributes))
         return {};
-    last_x_error = 0;
-    XImage* image =
-        XGetImage(display_, window_, 0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, AllPlanes, ZPixmap);
-    if (!image)
-        return {};
+    const Visual* visual = attributes.visual;
     RgbPicture picture;
     picture.width = WINDOW_WIDTH;
     picture.height = WINDOW_HEIGHT;
-    picture.pixels.reserve(static_cast<size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT);
-    for (int y = 0; y < WINDOW_HEIGHT; ++y)
-        for (int x = 0; x < WINDOW_WIDTH; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            picture.pixels.push_back(static_cast<uint32_t>(component(p, image->red_mask, 8)) << 16 |
-                                     component(p, image->green_mask, 8) << 8 |
-                                     component(p, image->blue_mask, 8));
-        }
-    XDestroyImage(image);
+    picture.pixels.reserve(raw.size());
+    for (const unsigned long p : raw)
+        picture.pixels.push_back(static_cast<uint32_t>(component(p, visual->red_mask, 8)) << 16 |
+                                 component(p, visual->green_mask, 8) << 8 |
+                                 component(p, visual->blue_mask, 8));
     return picture;
 }
 
