@@ -60,6 +60,7 @@ bool start_up() {
         return false;
     }
     install_end_signal_handlers(); // in place of the library's, which end without saving
+    title_window();
     install_keyboard();
     install_timer();
     install_mouse();

@@ -15,10 +15,13 @@ void prepare_window_identity() {
     allegro_icon = const_cast<char**>(WINDOW_ICON_XPM);
 }
 
+void title_window() {
+    set_window_title(WINDOW_TITLE);
+}
+
 // Xlib is safe to call here: the library has it locking itself (XInitThreads, which the game
 // pins on).
 void complete_window_identity() {
-    set_window_title(WINDOW_TITLE);
     const Window window = _xwin.wm_window != None ? _xwin.wm_window : _xwin.window;
     if (_xwin.display != nullptr && window != None) {
         const Atom icon = XInternAtom(_xwin.display, "_NET_WM_ICON", False);

@@ -10,6 +10,10 @@ constexpr const char* WINDOW_CLASS = "Kalevrin";      // WM_CLASS class
 // window.
 void prepare_window_identity();
 
-// Once the screen is open: the title, and the icon as _NET_WM_ICON, which task bars and
-// switchers read (the library only sets the older WM_HINTS picture).
+// Once the library runs, before the screen is opened: the title, so the window is never
+// shown under another name.
+void title_window();
+
+// Once the screen is open: the icon as _NET_WM_ICON, which task bars and switchers read (the
+// library only sets the older WM_HINTS picture).
 void complete_window_identity();
