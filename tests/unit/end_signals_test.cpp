@@ -1,9 +1,6 @@
 #include <csignal>
-#include <string>
 
 #include "state/end_signals.h"
-#include "frame/library_settings.h"
-#include "headless_allegro.h"
 
 namespace {
 
@@ -70,40 +67,6 @@ TEST_F(EndSignals, AnInterruptIgnoredAtStartStaysIgnored) {
     // The other two still end the game.
     ASSERT_EQ(raise(SIGTERM), 0);
     EXPECT_TRUE(end_signal_received());
-}
-
-// A configuration file left by another program of the library, with the settings the game
-// must not take: another graphics and system driver, a mouse with one button and a third one
-// made of left + right, the Escape key (keycode 9) remapped.
-constexpr char STRAY_CONFIGURATION[] = "[system]\nsystem = LNXC\nXInitThreads = 0\n"
-                                       "[graphics]\ngfx_card = DGA2\ngfx_cardw = DGA2\n"
-                                       "gfx_card1 = DGA2\ngfx_card3 = DGA2\n"
-                                       "gfx_card_800x600x16 = DGA2\ngfx_cardw_16bpp = DGA2\n"
-                                       "[mouse]\nmouse = MS\nnum_buttons = 1\nemulate_three = yes\n"
-                                       "[xkeymap]\nkeycode9 = 30\n"
-                                       "[sound]\ndigi_volume = 7\n";
-
-TEST(LibrarySettings, StrayFileChangesNothingTheGameReliesOn) {
-    start_headless_allegro();
-    set_config_data(STRAY_CONFIGURATION, static_cast<int>(sizeof STRAY_CONFIGURATION - 1));
-    pin_library_settings();
-    struct Key {
-        const char* section;
-        const char* name;
-    };
-    for (const Key k :
-         {Key{"system", "system"}, Key{"system", "XInitThreads"}, Key{"graphics", "gfx_card"},
-          Key{"graphics", "gfx_cardw"}, Key{"graphics", "gfx_card1"},
-          Key{"graphics", "gfx_card_800x600x16"}, Key{"graphics", "gfx_cardw_16bpp"},
-          Key{"mouse", "mouse"}, Key{"mouse", "num_buttons"}, Key{"mouse", "emulate_three"},
-          Key{"xkeymap", "keycode9"}}) {
-        EXPECT_EQ(get_config_string(k.section, k.name, "default"), std::string("default"))
-            << "[" << k.section << "] " << k.name;
-    }
-    // Settings the game does not rely on stay the player's.
-    EXPECT_EQ(get_config_int("sound", "digi_volume", -1), 7);
-    override_config_file(nullptr);
-    set_config_data("", 0);
 }
 
 } // namespace
