@@ -4,15 +4,12 @@
 #include <allegro.h>
 #include <xalleg.h>
 
+#include "frame/hints_icon.h"
 #include "window_icon_xpm.h" // drawn at build time by tools/make_data.cpp
-
-// The library's window icon, an XPM (documented, but declared in none of its headers).
-extern "C" void* allegro_icon;
 
 void prepare_window_identity() {
     xwin_set_window_name(WINDOW_CLASS_NAME, WINDOW_CLASS);
-    // The library only reads the picture.
-    allegro_icon = const_cast<char**>(WINDOW_ICON_XPM);
+    install_hints_icon();
 }
 
 void title_window() {
