@@ -5,10 +5,12 @@
 #include <xalleg.h>
 
 #include "frame/hints_icon.h"
+#include "frame/window_atoms.h"
 #include "window_icon_xpm.h" // drawn at build time by tools/make_data.cpp
 
 void prepare_window_identity() {
     xwin_set_window_name(WINDOW_CLASS_NAME, WINDOW_CLASS);
+    install_window_atoms();
     install_hints_icon();
 }
 
@@ -17,14 +19,16 @@ void title_window() {
 }
 
 // Xlib is safe to call here: the library has it locking itself (XInitThreads, which the game
-// pins on).
+// pins on). The atom was looked up with the library's own; the property leaves with the
+// library's next flush, which its input thread makes every few milliseconds.
 void complete_window_identity() {
     const Window window = _xwin.wm_window != None ? _xwin.wm_window : _xwin.window;
     if (_xwin.display != nullptr && window != None) {
-        const Atom icon = XInternAtom(_xwin.display, "_NET_WM_ICON", False);
+        Atom icon = net_wm_icon_atom();
+        if (icon == None)
+            icon = XInternAtom(_xwin.display, "_NET_WM_ICON", False);
         XChangeProperty(_xwin.display, window, icon, XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(WINDOW_ICON_ARGB),
                         static_cast<int>(sizeof WINDOW_ICON_ARGB / sizeof WINDOW_ICON_ARGB[0]));
-        XFlush(_xwin.display);
     }
 }
