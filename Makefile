@@ -6,6 +6,8 @@
 #                     and with the flags of a Debian package build, and runs the unit tests
 # make package        builds build/kalevrin_<version>_<arch>.deb
 # make screenshots    runs the game under Xvfb and saves its pictures in docs/screenshots/
+# make bench-startup  the start-up benchmark: exec -> first frame of the game against a bare
+#                     program of the library, under Xvfb with openbox at depths 16 and 24
 # make fuzz           runs each fuzz harness for FUZZ_SECONDS (default 60) and keeps the inputs
 #                     that reach new code in tests/fuzz/corpus/
 # All of them install the Debian packages they need first (as root, on Debian 12).
@@ -45,7 +47,7 @@ cd $(1) && ctest -L unit --output-on-failure
 endef
 
 .PHONY: all deps build play check check-release package package-tree screenshots fuzz \
-        fuzz-build check-asan-e2e bench format clean
+        fuzz-build check-asan-e2e bench bench-startup format clean
 
 all: build
 
@@ -129,6 +131,12 @@ check-asan-e2e: deps
 
 bench: build
 	build/bench/kalevrin_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+
+# A tree of its own: the game there writes the moment of its first frame (KALEVRIN_STARTUP_STAMP).
+bench-startup: deps
+	cmake -S . -B build-startup $(TREE_OPTIONS) -DKALEVRIN_STARTUP_STAMP=ON
+	cmake --build build-startup -j $(JOBS) --target kalevrin startup_floor startup_bench
+	build-startup/bench/startup_bench
 
 format: deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

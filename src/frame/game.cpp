@@ -15,6 +15,7 @@
 #include "frame/game_screen.h"
 #include "frame/graphics_mode.h"
 #include "frame/library_settings.h"
+#include "frame/startup_stamp.h"
 #include "frame/window_identity.h"
 #include "records/hall_of_fame_file.h"
 #include "records/hall_of_fame_table.h"
@@ -153,6 +154,7 @@ void run_logic_ticks() {
 void run_frames() {
     for (;;) {
         draw_frame();
+        stamp_first_frame();
         pace_frame();
         if (about_button().update())
             show_about_screen();
