@@ -4,10 +4,11 @@
 // alone, so the game draws the same picture itself, with no round trip.
 #pragma once
 
+#include <span>
 #include <vector>
 
 // An icon as _NET_WM_ICON holds it: width, height, then one 0xAARRGGBB value a pixel.
-using ArgbIcon = std::vector<unsigned long>;
+using ArgbIcon = std::span<const unsigned long>;
 
 // What a TrueColor visual's pixels are made of.
 struct TrueColour {

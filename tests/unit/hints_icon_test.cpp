@@ -21,7 +21,8 @@ const TrueColour RGB_101010{0x3FF00000, 0x000FFC00, 0x000003FF, 10};
 
 // A one-pixel icon of one colour, fully covered.
 unsigned long pixel_for(unsigned long rgb, const TrueColour& visual) {
-    const HintsPicture picture = hints_picture({1, 1, 0xFF000000 | rgb}, visual);
+    const unsigned long icon[] = {1, 1, 0xFF000000 | rgb};
+    const HintsPicture picture = hints_picture(icon, visual);
     return picture.pixels.empty() ? ~0ul : picture.pixels[0];
 }
 
@@ -96,8 +97,8 @@ TEST(HintsPicture, TakesThePixelsTheServerGaveAtDepth16) {
 }
 
 TEST(HintsPicture, APixelShowsWhenAtLeastHalfCovered) {
-    const HintsPicture picture =
-        hints_picture({4, 1, 0x00FFFFFF, 0x7FFFFFFF, 0x80FFFFFF, 0xFF123456}, RGB_888);
+    const unsigned long icon[] = {4, 1, 0x00FFFFFF, 0x7FFFFFFF, 0x80FFFFFF, 0xFF123456};
+    const HintsPicture picture = hints_picture(icon, RGB_888);
     ASSERT_EQ(picture.width, 4);
     ASSERT_EQ(picture.height, 1);
     EXPECT_EQ(picture.shown, (std::vector<bool>{false, false, true, true}));
@@ -106,13 +107,13 @@ TEST(HintsPicture, APixelShowsWhenAtLeastHalfCovered) {
 
 TEST(HintsPicture, NothingForAnIconCutShort) {
     EXPECT_EQ(hints_picture({}, RGB_888).width, 0);
-    EXPECT_TRUE(hints_picture({2, 2, 0xFF000000, 0xFF000000, 0xFF000000}, RGB_888).pixels.empty());
+    const unsigned long cut_short[] = {2, 2, 0xFF000000, 0xFF000000, 0xFF000000};
+    EXPECT_TRUE(hints_picture(cut_short, RGB_888).pixels.empty());
 }
 
 // On a 24-bit visual the colours need no rounding: the picture is the XPM's, pixel for pixel.
 TEST(HintsPicture, OnA24BitVisualIsTheLibrarysXpmPixelForPixel) {
-    const ArgbIcon icon(std::begin(WINDOW_ICON_ARGB), std::end(WINDOW_ICON_ARGB));
-    const HintsPicture picture = hints_picture(icon, RGB_888);
+    const HintsPicture picture = hints_picture(WINDOW_ICON_ARGB, RGB_888);
     int width = 0, height = 0, colours = 0, per_pixel = 0;
     ASSERT_EQ(std::sscanf(WINDOW_ICON_XPM[0], "%d %d %d %d", &width, &height, &colours, &per_pixel),
               4);
