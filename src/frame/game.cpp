@@ -85,6 +85,7 @@ bool start_up(int requested_scale) {
     }
     if (scale == 1)
         drop_enlarged_picture(); // the larger window could not be had
+    match_screen_layout();       // before the datafile's pictures load
     complete_window_identity();
     show_game_pointer();
 

@@ -15,6 +15,7 @@ constexpr int STRIP_ROWS = 8;
 BITMAP* picture = nullptr; // the memory picture; nullptr at scale 1
 BITMAP* strip = nullptr;   // 800 k x STRIP_ROWS k, for the scaled rows on their way
 int scale = 1;
+bool swap_red_blue = false;
 void* library_write_bank = nullptr; // the picture's own row access, put back before it goes
 
 // Rows of the picture drawn on since the last present. The library reaches every row it
@@ -38,6 +39,14 @@ void forget_drawn_rows() {
 
 using Pixel = uint16_t;
 
+// The game's layout of 5-6-5 and the one with red and blue changed over.
+constexpr int GAME_RED_SHIFT = 11, GAME_GREEN_SHIFT = 5, GAME_BLUE_SHIFT = 0;
+
+// A picture pixel as the screen holds it.
+inline Pixel on_screen(Pixel p) {
+    return swap_red_blue ? static_cast<Pixel>((p >> 11) | (p & 0x07E0) | (p << 11)) : p;
+}
+
 const Pixel* picture_row(int y) {
     return reinterpret_cast<const Pixel*>(picture->line[y]);
 }
@@ -48,13 +57,13 @@ bool differing_columns(int y, int& first, int& last) {
     const Pixel* drawn = picture_row(y);
     const Pixel* shown = reinterpret_cast<const Pixel*>(bmp_read_line(screen, y * scale));
     int x = 0;
-    while (x < PICTURE_WIDTH && drawn[x] == shown[x * scale])
+    while (x < PICTURE_WIDTH && on_screen(drawn[x]) == shown[x * scale])
         ++x;
     if (x == PICTURE_WIDTH)
         return false;
     first = x;
     x = PICTURE_WIDTH - 1;
-    while (drawn[x] == shown[x * scale])
+    while (on_screen(drawn[x]) == shown[x * scale])
         --x;
     last = x;
     return true;
@@ -66,9 +75,11 @@ void show_blocks(int left, int width, int top, int rows) {
     for (int r = 0; r < rows; ++r) {
         const Pixel* from = picture_row(top + r) + left;
         Pixel* first = reinterpret_cast<Pixel*>(strip->line[r * scale]);
-        for (int x = 0; x < width; ++x)
+        for (int x = 0; x < width; ++x) {
+            const Pixel shown = on_screen(from[x]);
             for (int i = 0; i < scale; ++i)
-                first[x * scale + i] = from[x];
+                first[x * scale + i] = shown;
+        }
         for (int copy = 1; copy < scale; ++copy)
             std::memcpy(strip->line[r * scale + copy], first,
                         sizeof(Pixel) * static_cast<size_t>(width * scale));
@@ -87,8 +98,16 @@ int picture_scale() {
 }
 
 bool enlarge_picture(int new_scale) {
+    if (new_scale <= SMALLEST_SCALE) {
+        drop_enlarged_picture();
+        return false;
+    }
+    return make_memory_picture(new_scale, false);
+}
+
+bool make_memory_picture(int new_scale, bool swap) {
     drop_enlarged_picture();
-    if (new_scale <= SMALLEST_SCALE || new_scale > LARGEST_SCALE)
+    if (new_scale < SMALLEST_SCALE || new_scale > LARGEST_SCALE)
         return false;
     BITMAP* made = create_bitmap_ex(16, PICTURE_WIDTH, PICTURE_HEIGHT);
     BITMAP* made_strip = create_bitmap_ex(16, PICTURE_WIDTH * new_scale, STRIP_ROWS * new_scale);
@@ -106,7 +125,22 @@ bool enlarge_picture(int new_scale) {
     picture = made;
     strip = made_strip;
     scale = new_scale;
+    swap_red_blue = swap;
     forget_drawn_rows();
+    return true;
+}
+
+bool match_screen_layout() {
+    if (_rgb_r_shift_16 == GAME_RED_SHIFT && _rgb_g_shift_16 == GAME_GREEN_SHIFT &&
+        _rgb_b_shift_16 == GAME_BLUE_SHIFT)
+        return true;
+    if (_rgb_r_shift_16 != GAME_BLUE_SHIFT || _rgb_g_shift_16 != GAME_GREEN_SHIFT ||
+        _rgb_b_shift_16 != GAME_RED_SHIFT)
+        return true; // no other layout is known; the colours are left as the library has them
+    if (!make_memory_picture(scale, true))
+        return false;
+    _rgb_r_shift_16 = GAME_RED_SHIFT;
+    _rgb_b_shift_16 = GAME_BLUE_SHIFT;
     return true;
 }
 
@@ -120,6 +154,7 @@ void drop_enlarged_picture() {
     picture = nullptr;
     strip = nullptr;
     scale = 1;
+    swap_red_blue = false;
     forget_drawn_rows();
 }
 

@@ -228,6 +228,49 @@ TEST_P(ScaledPicture, ThePointerIsReadInPicturePositions) {
     mouse_b = 0;
 }
 
+// A screen whose 16-bit layout has blue in the high bits, as the library lays it out on a
+// depth-30 X server: the game's colours reach it with red and blue changed over, at scale 1
+// too, and the library takes the game's layout for the pictures still to load.
+TEST(GamePicture, AScreenWithBlueInTheHighBitsGetsRedAndBlueChangedOver) {
+    for (const int k : {1, 2}) {
+        ScaledScreen scaled(k);
+        drop_enlarged_picture();
+        if (k > 1) {
+            ASSERT_TRUE(enlarge_picture(k));
+        }
+        _rgb_r_shift_16 = 0;
+        _rgb_b_shift_16 = 11;
+        const bool matched = match_screen_layout();
+        const int red = _rgb_r_shift_16, blue = _rgb_b_shift_16;
+        _rgb_r_shift_16 = 11;
+        _rgb_b_shift_16 = 0;
+        ASSERT_TRUE(matched) << k;
+        EXPECT_EQ(red, 11) << k;
+        EXPECT_EQ(blue, 0) << k;
+        EXPECT_EQ(picture_scale(), k);
+        ASSERT_NE(game_picture(), screen) << k;
+        clear_to_color(game_picture(), BACKGROUND_COLOUR); // R 8, G 30, B 20
+        putpixel(game_picture(), 10, 10, pack_rgb565(31, 0, 0));
+        present_picture();
+        EXPECT_EQ(getpixel(screen, 0, 0), pack_rgb565(20, 30, 8)) << k;
+        EXPECT_EQ(getpixel(screen, 10 * k + k - 1, 10 * k), pack_rgb565(0, 0, 31)) << k;
+        // And what is already right on the screen is not written again.
+        putpixel(screen, 1, 1, UNTOUCHED);
+        clear_to_color(game_picture(), BACKGROUND_COLOUR);
+        putpixel(game_picture(), 10, 10, pack_rgb565(31, 0, 0));
+        present_picture();
+        EXPECT_EQ(getpixel(screen, 1, 1), k == 1 ? pack_rgb565(20, 30, 8) : UNTOUCHED) << k;
+    }
+}
+
+TEST(GamePicture, TheGamesOwnLayoutChangesNothing) {
+    MemoryScreen memory;
+    EXPECT_TRUE(match_screen_layout());
+    EXPECT_EQ(game_picture(), memory.get());
+    EXPECT_EQ(_rgb_r_shift_16, 11);
+    EXPECT_EQ(_rgb_b_shift_16, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledPicture, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Scale" + std::to_string(info.param);
