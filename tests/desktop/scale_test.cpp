@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -382,6 +383,55 @@ TEST_F(DesktopScale, ThePointerLeavesNoStalePixels) {
                              << ", pixels that differ:\n"
                              << joined(lines);
     }
+}
+
+} // namespace
+
+namespace {
+
+// On a depth-30 server (10 bits a colour) the library lays 16-bit pixels out with blue in the
+// high bits; the game's colours must still come out as at depth 24, not with red and blue
+// changed over.
+TEST_F(DesktopScale, AtDepthThirtyTheColoursAreTheColoursOfDepthTwentyFour) {
+    XSession deep;
+    deep.set_depth(30);
+    ASSERT_TRUE(deep.start()) << deep.error();
+    ASSERT_TRUE(deep.start_window_manager()) << deep.error();
+    GameProcess game;
+    // The window is found by its background, read back to 5-6-5 from the visual's masks.
+    ASSERT_NO_FATAL_FAILURE(start_game(deep, game, 1));
+    const RgbPicture ten_bits = deep.grab_rgb();
+
+    XSession usual;
+    ASSERT_NO_FATAL_FAILURE(start_desktop(usual, 1024, 768));
+    GameProcess game24;
+    ASSERT_NO_FATAL_FAILURE(start_game(usual, game24, 1));
+    const RgbPicture eight_bits = usual.grab_rgb();
+
+    ASSERT_EQ(ten_bits.pixels.size(), 800u * 600u);
+    ASSERT_EQ(eight_bits.pixels.size(), 800u * 600u);
+    EXPECT_EQ(ten_bits.at(5, 300), 0x4279A5u) << "the background";
+    size_t count = 0;
+    std::vector<std::string> lines;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            if (timing_dependent(x, y))
+                continue;
+            const uint32_t a = ten_bits.at(x, y), b = eight_bits.at(x, y);
+            bool close = true;
+            for (int shift : {16, 8, 0}) {
+                const int d =
+                    static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+                close = close && d >= -1 && d <= 1;
+            }
+            if (!close && ++count <= 10) {
+                char line[80];
+                std::snprintf(line, sizeof line, "(%d, %d) 0x%06X at depth 30, 0x%06X at 24", x, y,
+                              a, b);
+                lines.push_back(line);
+            }
+        }
+    EXPECT_EQ(count, 0u) << "pixels that differ:\n" << joined(lines);
 }
 
 } // namespace
