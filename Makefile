@@ -45,7 +45,7 @@ cd $(1) && ctest -L unit --output-on-failure
 endef
 
 .PHONY: all deps build play check check-release package package-tree screenshots fuzz \
-        fuzz-build check-asan-e2e bench format clean
+        fuzz-build check-asan-e2e bench bench-desktop format clean
 
 all: build
 
@@ -129,6 +129,11 @@ check-asan-e2e: deps
 
 bench: build
 	build/bench/kalevrin_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+
+# The game in real windows (Xvfb, openbox) at scales 1, 2 and 3, in one run.
+bench-desktop: build
+	build/bench/kalevrin_desktop_bench --benchmark_repetitions=5 \
+	    --benchmark_report_aggregates_only=true
 
 format: deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
