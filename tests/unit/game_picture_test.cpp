@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,12 +51,18 @@ class ScaledScreen {
             for (int x = 0; x < 800 * k_; ++x) {
                 const int drawn = getpixel(picture, x / k_, y / k_);
                 const int shown = getpixel(bitmap_, x, y);
-                if (drawn != shown && count++ < limit)
-                    found += "(" + std::to_string(x) + ", " + std::to_string(y) + ") shows " +
-                             std::to_string(shown) + ", picture " + std::to_string(drawn) + "\n";
+                if (drawn != shown && count++ < limit) {
+                    char line[80];
+                    std::snprintf(line, sizeof line, "(%d, %d) shows %d, picture %d\n", x, y, shown,
+                                  drawn);
+                    found += line;
+                }
             }
-        if (count > limit)
-            found += std::to_string(count) + " pixels differ\n";
+        if (count > limit) {
+            char line[40];
+            std::snprintf(line, sizeof line, "%d pixels differ\n", count);
+            found += line;
+        }
         return found;
     }
 
