@@ -385,6 +385,42 @@ TEST_F(DesktopScale, ThePointerLeavesNoStalePixels) {
     }
 }
 
+// A cell that opens under the pointer, which then moves away: where the arrow stood the cell
+// shows its new face, not a piece of the old one that the arrow covered.
+TEST_F(DesktopScale, ACellOpenedUnderThePointerKeepsNoPieceOfItsOldFace) {
+    constexpr int k = 2, MEDIUM_SIDE = 10, MEDIUM_MINES = 50;
+    XSession x;
+    ASSERT_NO_FATAL_FAILURE(start_desktop(x, 2560, 1440));
+    GameProcess game;
+    ASSERT_NO_FATAL_FAILURE(start_game(x, game, k));
+    RobotPlayer robot(x, MEDIUM_SIDE, MEDIUM_MINES);
+    const BoardScreen board(MEDIUM_SIDE);
+    const std::vector<Cell>& cells = board.cells();
+    for (const size_t index : {cells.size() / 2, cells.size() / 3, cells.size() / 5}) {
+        const std::optional<BoardReading> before = robot.read(x.grab());
+        ASSERT_TRUE(before) << "a cell shows no known picture";
+        if ((*before)[index] != PICTURE_COVERED)
+            continue; // opened by an earlier flood
+        int cx = 0, cy = 0;
+        board.centre(cells[index], cx, cy);
+        ASSERT_TRUE(x.click_on(cx, cy)) << x.error();
+        ASSERT_TRUE(x.park_pointer_seen()) << x.error();
+        std::optional<BoardReading> after;
+        // The cell opens in the next frame or two; what stays unknown for long is a stale piece.
+        ASSERT_TRUE(wait_until(
+            [&] {
+                after = robot.read(x.grab());
+                return after && (*after)[index] != PICTURE_COVERED;
+            },
+            2s))
+            << "after the pointer left cell " << index << ", a cell shows no known picture";
+        EXPECT_TRUE(is_open_picture((*after)[index]) || (*after)[index] == PICTURE_MINE)
+            << "cell " << index;
+        if ((*after)[index] == PICTURE_MINE)
+            break; // a lost game ignores the board from here on
+    }
+}
+
 } // namespace
 
 namespace {
