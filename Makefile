@@ -8,6 +8,8 @@
 # make screenshots    runs the game under Xvfb and saves its pictures in docs/screenshots/
 # make bench-startup  the start-up benchmark: exec -> first frame of the game against a bare
 #                     program of the library, under Xvfb with openbox at depths 16 and 24
+# make bench-desktop  the game in real windows at scales 1, 2 and 3: press to repaint, idle
+#                     processor and memory, in one run
 # make fuzz           runs each fuzz harness for FUZZ_SECONDS (default 60) and keeps the inputs
 #                     that reach new code in tests/fuzz/corpus/
 # All of them install the Debian packages they need first (as root, on Debian 12).
@@ -47,7 +49,7 @@ cd $(1) && ctest -L unit --output-on-failure
 endef
 
 .PHONY: all deps build play check check-release package package-tree screenshots fuzz \
-        fuzz-build check-asan-e2e bench bench-startup format clean
+        fuzz-build check-asan-e2e bench bench-startup bench-desktop format clean
 
 all: build
 
@@ -137,6 +139,11 @@ bench-startup: deps
 	cmake -S . -B build-startup $(TREE_OPTIONS) -DKALEVRIN_STARTUP_STAMP=ON
 	cmake --build build-startup -j $(JOBS) --target kalevrin startup_floor startup_bench
 	build-startup/bench/startup_bench
+
+# The game in real windows (Xvfb, openbox) at scales 1, 2 and 3, in one run.
+bench-desktop: build
+	build/bench/kalevrin_desktop_bench --benchmark_repetitions=5 \
+	    --benchmark_report_aggregates_only=true
 
 format: deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

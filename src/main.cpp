@@ -2,7 +2,7 @@
 
 #include "frame/game.h"
 
-int main() {
-    return run_game();
+int main(int argc, char* argv[]) {
+    return run_game(argc, argv);
 }
 END_OF_MAIN()

@@ -23,8 +23,11 @@
 #include "screens/about_screen.h"
 #include "screens/hall_of_fame_screen.h"
 #include "services/datafile.h"
+#include "services/game_picture.h"
+#include "services/game_pointer.h"
 #include "services/mouse_sample.h"
 #include "services/out_of_memory.h"
+#include "state/command_line.h"
 #include "state/end_signals.h"
 #include "state/language.h"
 #include "state/settings.h"
@@ -39,7 +42,8 @@
 namespace {
 
 // Returns false after showing the failure; the caller then ends the program with status 1.
-bool start_up() {
+// `requested_scale` is the command line's --scale, 0 when it gave none.
+bool start_up(int requested_scale) {
     guard_start_up_memory();
     set_uformat(U_ASCII);
     pin_library_settings();
@@ -67,16 +71,24 @@ bool start_up() {
     install_mouse();
 
     set_color_depth(GAME_COLOUR_DEPTH);
+    // The picture at a larger scale is made before the window, so that a scale that memory
+    // cannot hold gets the window of scale 1.
+    int scale = choose_picture_scale(requested_scale, get_desktop_resolution);
+    if (scale > 1 && !enlarge_picture(scale))
+        scale = 1;
     errno = 0;
-    if (open_game_screen(set_gfx_mode) != 0) {
+    if (open_game_screen(set_gfx_mode, scale) != 0) {
         if (errno == ENOMEM)
             out_of_memory();
         show_start_up_message("GFX error: %s", allegro_error);
         allegro_exit();
         return false;
     }
+    if (scale == 1)
+        drop_enlarged_picture(); // the larger window could not be had
+    match_screen_layout();       // before the datafile's pictures load
     complete_window_identity();
-    show_mouse(screen);
+    show_game_pointer();
 
     install_int_ex(timer_tick, TICK_TIMER_PERIOD);
     install_int_ex(timer_second, SECOND_TIMER_PERIOD);
@@ -120,12 +132,14 @@ bool start_up() {
 // and hiding or showing the pointer waits for the timer thread, which itself waits for that
 // lock to draw the pointer. The other way round the game freezes as soon as the mouse moves.
 void draw_frame() {
+    BITMAP* picture = game_picture();
     scare_mouse();
-    acquire_screen();
+    acquire_bitmap(picture);
     draw_status();
     draw_menu_buttons();
     redraw_changed_cells();
-    release_screen();
+    release_bitmap(picture);
+    present_picture();
     unscare_mouse();
 }
 
@@ -189,10 +203,31 @@ void start_board() {
     std::exit(0);
 }
 
+// The command line's --help, --version and mistakes end the run before anything starts.
+bool answer_command_line(const CommandLine& command) {
+    switch (command.action) {
+    case COMMAND_HELP:
+        std::fputs(help_text().c_str(), stdout);
+        return true;
+    case COMMAND_VERSION:
+        std::fputs(version_text(KALEVRIN_VERSION).c_str(), stdout);
+        return true;
+    case COMMAND_ERROR:
+        std::fputs(command.error.c_str(), stderr);
+        std::fputs(usage_hint().c_str(), stderr);
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
-int run_game() {
-    if (!start_up())
+int run_game(int argc, char** argv) {
+    const CommandLine command = parse_command_line(argc, argv);
+    if (answer_command_line(command))
+        return command_status(command);
+    if (!start_up(command.scale))
         return 1;
     for (;;) {
         start_board();

@@ -4,6 +4,7 @@
 
 #include "board/board.h"
 #include "services/datafile.h"
+#include "services/game_picture.h"
 #include "state/settings.h"
 #include "ui/main_menu.h"
 #include "view/board_view.h"
@@ -19,9 +20,10 @@ constexpr int CLOCK_FRAME_Y = 2;
 void draw_game_screen() {
     // Pointer out first, then the screen: no mouse call may wait while the screen is held.
     scare_mouse();
-    acquire_screen();
-    clear_to_color(screen, BACKGROUND_COLOUR);
-    draw_sprite(screen, datafile_bitmap(LV_CLOCK_FRAME_BMP), CLOCK_FRAME_X, CLOCK_FRAME_Y);
+    BITMAP* picture = game_picture();
+    acquire_bitmap(picture);
+    clear_to_color(picture, BACKGROUND_COLOUR);
+    draw_sprite(picture, datafile_bitmap(LV_CLOCK_FRAME_BMP), CLOCK_FRAME_X, CLOCK_FRAME_Y);
     draw_menu_panel();
     draw_side_ruler(board_side);
     draw_all_menu_buttons();
@@ -29,6 +31,7 @@ void draw_game_screen() {
         for (int32_t y = 0; y < GRID_SIZE; ++y)
             if (board.view[x][y] == CELL_COVERED)
                 draw_cell(x, y, CELL_COVERED);
-    release_screen();
+    release_bitmap(picture);
+    present_picture();
     unscare_mouse();
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "board/rules.h"
+#include "services/game_picture.h"
 #include "state/end_signals.h"
 #include "state/language.h"
 #include "state/timers.h"
@@ -108,9 +109,10 @@ void show_about_screen(void (*each_pass)()) {
     draw_panel(panel);
 
     scare_mouse();
-    blit(screen, saved, PANEL_X, PANEL_Y, 0, 0, PANEL_WIDTH, PANEL_HEIGHT);
-    blit(panel, screen, 0, 0, PANEL_X, PANEL_Y, PANEL_WIDTH, PANEL_HEIGHT);
+    blit(game_picture(), saved, PANEL_X, PANEL_Y, 0, 0, PANEL_WIDTH, PANEL_HEIGHT);
+    blit(panel, game_picture(), 0, 0, PANEL_X, PANEL_Y, PANEL_WIDTH, PANEL_HEIGHT);
     ok_button->render_faces(OK_RED, OK_GREEN, OK_BLUE, OK_THICKNESS, "Ok");
+    present_picture();
     unscare_mouse();
 
     // No wait between passes: the panel answers the mouse at once. Keys do nothing here.
@@ -120,6 +122,7 @@ void show_about_screen(void (*each_pass)()) {
         if (ok_button->dirty) {
             scare_mouse();
             ok_button->draw_if_dirty();
+            present_picture();
             unscare_mouse();
         }
         // An ending signal closes the panel as Ok does; the frame loop then quits.
@@ -129,7 +132,8 @@ void show_about_screen(void (*each_pass)()) {
 
     // The button lies inside the panel and goes with it.
     scare_mouse();
-    blit(saved, screen, 0, 0, PANEL_X, PANEL_Y, PANEL_WIDTH, PANEL_HEIGHT);
+    blit(saved, game_picture(), 0, 0, PANEL_X, PANEL_Y, PANEL_WIDTH, PANEL_HEIGHT);
+    present_picture();
     unscare_mouse();
     close_about(panel, saved);
     ok_button.reset();

@@ -9,6 +9,7 @@
 #include "board/rules.h"
 #include "records/hall_of_fame_file.h"
 #include "screens/name_entry.h"
+#include "services/game_picture.h"
 #include "state/end_signals.h"
 #include "state/settings.h"
 #include "state/timers.h"
@@ -204,8 +205,11 @@ void show_hall_of_fame_screen(void (*each_pass)(), int (*read_key)()) {
 
     draw_hall_of_fame_panel(panel, *table, difficulty, new_rank);
     scare_mouse();
-    blit(screen, saved, HALL_PANEL_X, HALL_PANEL_Y, 0, 0, HALL_PANEL_WIDTH, HALL_PANEL_HEIGHT);
-    blit(panel, screen, 0, 0, HALL_PANEL_X, HALL_PANEL_Y, HALL_PANEL_WIDTH, HALL_PANEL_HEIGHT);
+    blit(game_picture(), saved, HALL_PANEL_X, HALL_PANEL_Y, 0, 0, HALL_PANEL_WIDTH,
+         HALL_PANEL_HEIGHT);
+    blit(panel, game_picture(), 0, 0, HALL_PANEL_X, HALL_PANEL_Y, HALL_PANEL_WIDTH,
+         HALL_PANEL_HEIGHT);
+    present_picture();
     unscare_mouse();
 
     if (new_rank >= 1 && new_rank <= HALL_OF_FAME_ROWS)
@@ -215,6 +219,7 @@ void show_hall_of_fame_screen(void (*each_pass)(), int (*read_key)()) {
     ok_button->render_faces(BUTTON_RED, BUTTON_GREEN, BUTTON_BLUE, BUTTON_THICKNESS, "Ok");
     clear_button->render_faces(BUTTON_RED, BUTTON_GREEN, BUTTON_BLUE, BUTTON_THICKNESS,
                                pick_text(TEXT_CLEAR));
+    present_picture();
     unscare_mouse();
 
     // No wait between passes, and no keys: only the two buttons close the panel.
@@ -225,6 +230,7 @@ void show_hall_of_fame_screen(void (*each_pass)(), int (*read_key)()) {
             scare_mouse();
             ok_button->draw_if_dirty();
             clear_button->draw_if_dirty();
+            present_picture();
             unscare_mouse();
         }
         if (clear_button->update()) {
@@ -238,7 +244,9 @@ void show_hall_of_fame_screen(void (*each_pass)(), int (*read_key)()) {
 
     // The buttons lie inside the panel and go with it.
     scare_mouse();
-    blit(saved, screen, 0, 0, HALL_PANEL_X, HALL_PANEL_Y, HALL_PANEL_WIDTH, HALL_PANEL_HEIGHT);
+    blit(saved, game_picture(), 0, 0, HALL_PANEL_X, HALL_PANEL_Y, HALL_PANEL_WIDTH,
+         HALL_PANEL_HEIGHT);
+    present_picture();
     unscare_mouse();
     finish_screen(panel, saved);
     clear_button.reset();

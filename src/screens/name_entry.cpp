@@ -4,6 +4,7 @@
 
 #include "records/hall_of_fame_file.h"
 #include "screens/hall_of_fame_screen.h"
+#include "services/game_picture.h"
 #include "state/end_signals.h"
 #include "view/hexagon.h"
 #include "view/legacy_text.h"
@@ -32,15 +33,17 @@ void show_key(const NameKeyResult& result, int r) {
     scare_mouse();
     if (result.action == NAME_KEY_ERASED) {
         // The space's box paints over the old character, then the cell sinks.
-        print_text_centre(screen, font, cell_text_x(j, r), cell_text_y(r), NAME_TYPED_COLOUR, " ");
-        draw_hex_sunken(screen, cell_left(j, r), cell_top(r), HALL_CELL_RADIUS, NAME_CELL_RED,
-                        NAME_CELL_GREEN, NAME_CELL_BLUE);
+        print_text_centre(game_picture(), font, cell_text_x(j, r), cell_text_y(r),
+                          NAME_TYPED_COLOUR, " ");
+        draw_hex_sunken(game_picture(), cell_left(j, r), cell_top(r), HALL_CELL_RADIUS,
+                        NAME_CELL_RED, NAME_CELL_GREEN, NAME_CELL_BLUE);
     } else {
-        draw_hex_raised(screen, cell_left(j, r), cell_top(r), HALL_CELL_RADIUS, NAME_CELL_RED,
-                        NAME_CELL_GREEN, NAME_CELL_BLUE);
-        print_text_centre(screen, font, cell_text_x(j, r), cell_text_y(r), NAME_TYPED_COLOUR, "%c",
-                          result.character);
+        draw_hex_raised(game_picture(), cell_left(j, r), cell_top(r), HALL_CELL_RADIUS,
+                        NAME_CELL_RED, NAME_CELL_GREEN, NAME_CELL_BLUE);
+        print_text_centre(game_picture(), font, cell_text_x(j, r), cell_text_y(r),
+                          NAME_TYPED_COLOUR, "%c", result.character);
     }
+    present_picture();
     unscare_mouse();
 }
 
@@ -81,8 +84,9 @@ void enter_name(HallOfFameTable& table, int r, int (*read_key)()) {
     char(&name)[HALL_OF_FAME_NAME_SIZE] = table.entries[r].name;
 
     scare_mouse();
-    print_text_centre(screen, font, NAME_PROMPT_X, NAME_PROMPT_Y, NAME_PROMPT_COLOUR, "%s",
+    print_text_centre(game_picture(), font, NAME_PROMPT_X, NAME_PROMPT_Y, NAME_PROMPT_COLOUR, "%s",
                       pick_text(TEXT_NAME_PROMPT));
+    present_picture();
     unscare_mouse();
 
     clear_keybuf(); // keys pressed during the game do not reach the name
@@ -103,7 +107,8 @@ void enter_name(HallOfFameTable& table, int r, int (*read_key)()) {
 
     set_text_mode(HALL_PANEL_COLOUR);
     scare_mouse();
-    print_text_centre(screen, font, NAME_PROMPT_X, NAME_PROMPT_Y, NAME_ERASER_COLOUR, "%*s",
+    print_text_centre(game_picture(), font, NAME_PROMPT_X, NAME_PROMPT_Y, NAME_ERASER_COLOUR, "%*s",
                       NAME_ERASER_LENGTH, "");
+    present_picture();
     unscare_mouse();
 }

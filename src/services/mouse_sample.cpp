@@ -2,6 +2,9 @@
 
 #include <allegro.h>
 
+#include "services/game_picture.h"
+
 MouseSample sample_mouse() {
-    return MouseSample{mouse_x, mouse_y, mouse_b};
+    const int k = picture_scale();
+    return MouseSample{mouse_x / k, mouse_y / k, mouse_b};
 }

@@ -1,7 +1,9 @@
-// The one place where the rules meet the library's mouse: a sample taken for a logic tick.
+// The one place where the game meets the library's mouse: a sample taken for a logic tick or
+// for a button's poll, in the picture's own 800 x 600 positions whatever its scale.
 #pragma once
 
 #include "board/rules.h"
 
-// The pointer's position and buttons as the library sees them now.
+// The pointer's position on the picture (the library's position on the screen divided by the
+// picture's scale) and the buttons as the library sees them now.
 MouseSample sample_mouse();

@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include "services/game_picture.h"
+#include "services/mouse_sample.h"
 #include "view/colour.h"
 #include "view/hexagon.h"
 #include "view/legacy_text.h"
@@ -86,7 +88,7 @@ void HexButton::draw_if_dirty() {
         return;
     BITMAP* face = state == BUTTON_PRESSED ? face_down : face_up;
     if (face != nullptr)
-        draw_sprite(screen, face, x, y);
+        draw_sprite(game_picture(), face, x, y);
     dirty = false;
 }
 
@@ -108,10 +110,9 @@ bool HexButton::contains(int mx, int my) const {
 }
 
 bool HexButton::update() {
-    const int mx = mouse_x;
-    const int my = mouse_y;
-    const int inside = contains(mx, my) ? 1 : 0;
-    const bool left = (mouse_b & 1) != 0;
+    const MouseSample mouse = sample_mouse();
+    const int inside = contains(mouse.x, mouse.y) ? 1 : 0;
+    const bool left = (mouse.buttons & 1) != 0;
     for (const ButtonTransition& row : BUTTON_TRANSITIONS) {
         if (row.before != state || row.left != left)
             continue;

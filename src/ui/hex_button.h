@@ -30,14 +30,16 @@ class HexButton {
     // the text background transparent; touches neither `state` nor `dirty`.
     void render_faces(int red, int green, int blue, int thickness, const char* caption);
 
-    // Copies the face that matches `state` to the screen if `dirty` is set, then clears it.
+    // Copies the face that matches `state` to the game's picture if `dirty` is set, then
+    // clears it.
     // The caller hides the mouse pointer around it.
     void draw_if_dirty();
 
-    // Samples the mouse and advances the state; true once per click, on the release.
+    // Samples the mouse (in picture positions) and advances the state; true once per click,
+    // on the release.
     bool update();
 
-    // The sensitive area: whether the screen point (mx, my) is on the button.
+    // The sensitive area: whether the picture point (mx, my) is on the button.
     bool contains(int mx, int my) const;
 
     int32_t state;

@@ -5,6 +5,7 @@
 
 #include "board/board.h"
 #include "services/datafile.h"
+#include "services/game_picture.h"
 #include "state/end_signals.h"
 #include "state/language.h"
 #include "state/settings.h"
@@ -240,14 +241,14 @@ void draw_menu_panel() {
     mark_selected_difficulty();
 
     set_text_mode(-1);
-    print_text(screen, font, PANEL_X, SIDE_LABEL_Y, PANEL_TEXT_COLOUR, "%s",
+    print_text(game_picture(), font, PANEL_X, SIDE_LABEL_Y, PANEL_TEXT_COLOUR, "%s",
                pick_text(TEXT_SIZE_LABEL));
-    print_text(screen, font, PANEL_X, CELL_COUNT_Y, PANEL_TEXT_COLOUR, pick_text(TEXT_CELL_COUNT),
-               board.cell_count);
-    draw_sprite(screen, datafile_bitmap(LV_CELL_MINE_BMP), MINE_PICTURE_X, MINE_PICTURE_Y);
-    print_text(screen, font, MINE_LINE_X, MINE_LINE_Y, PANEL_TEXT_COLOUR, ": %d (%d%%)", mine_count,
-               mine_percentage(mine_count, board.cell_count));
-    print_text(screen, font, VSYNC_X, VSYNC_Y, PANEL_TEXT_COLOUR, "%s",
+    print_text(game_picture(), font, PANEL_X, CELL_COUNT_Y, PANEL_TEXT_COLOUR,
+               pick_text(TEXT_CELL_COUNT), board.cell_count);
+    draw_sprite(game_picture(), datafile_bitmap(LV_CELL_MINE_BMP), MINE_PICTURE_X, MINE_PICTURE_Y);
+    print_text(game_picture(), font, MINE_LINE_X, MINE_LINE_Y, PANEL_TEXT_COLOUR, ": %d (%d%%)",
+               mine_count, mine_percentage(mine_count, board.cell_count));
+    print_text(game_picture(), font, VSYNC_X, VSYNC_Y, PANEL_TEXT_COLOUR, "%s",
                vsync_enabled ? "vsync on " : "vsync off");
 }
 

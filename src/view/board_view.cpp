@@ -4,6 +4,7 @@
 #include "board/board_geometry.h"
 #include "board/cell_change_queue.h"
 #include "services/datafile.h"
+#include "services/game_picture.h"
 #include "view/colour.h"
 #include "view/hexagon.h"
 #include "view/legacy_text.h"
@@ -53,16 +54,17 @@ void draw_cell(int32_t x, int32_t y, int32_t code) {
     if (picture < 0)
         return;
     const Position corner = cell_corner(x, y);
-    draw_sprite(screen, datafile_bitmap(picture), corner.x, corner.y);
+    draw_sprite(game_picture(), datafile_bitmap(picture), corner.x, corner.y);
 }
 
 void draw_side_ruler(int32_t side) {
     set_text_mode(-1);
     for (int i = 0; i < side; ++i) {
         const int x = RULER_LEFT + RULER_STEP * i;
-        draw_hex_raised(screen, x, RULER_TOP, RULER_RADIUS, RULER_RED, RULER_GREEN, RULER_BLUE);
-        print_text(screen, datafile_font(LV_FONT_RULER_TXT), x, RULER_TEXT_TOP, RULER_DIGIT_COLOUR,
-                   "%2d", i + 1);
+        draw_hex_raised(game_picture(), x, RULER_TOP, RULER_RADIUS, RULER_RED, RULER_GREEN,
+                        RULER_BLUE);
+        print_text(game_picture(), datafile_font(LV_FONT_RULER_TXT), x, RULER_TEXT_TOP,
+                   RULER_DIGIT_COLOUR, "%2d", i + 1);
     }
     set_text_mode(BACKGROUND_COLOUR);
 }

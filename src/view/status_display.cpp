@@ -5,6 +5,7 @@
 
 #include "board/board.h"
 #include "services/datafile.h"
+#include "services/game_picture.h"
 #include "state/settings.h"
 #include "state/timers.h"
 #include "view/colour.h"
@@ -73,9 +74,9 @@ void draw_status() {
         format_clock(text, shown_time);
         // The dim "8888888" on black shows the unlit segments under the lit digits.
         set_text_mode(0);
-        print_text(screen, clock_font, CLOCK_X, CLOCK_Y, LCD_UNLIT_COLOUR, "8888888");
+        print_text(game_picture(), clock_font, CLOCK_X, CLOCK_Y, LCD_UNLIT_COLOUR, "8888888");
         set_text_mode(-1);
-        print_text(screen, clock_font, CLOCK_X, CLOCK_Y, LCD_LIT_COLOUR, "%s", text);
+        print_text(game_picture(), clock_font, CLOCK_X, CLOCK_Y, LCD_LIT_COLOUR, "%s", text);
         set_text_mode(BACKGROUND_COLOUR);
         last_drawn_time = shown_time;
     }
@@ -88,11 +89,12 @@ void draw_status() {
         const int width = text_length(font, line.text);
         const int height = text_height(font);
         if (last_count_width > width)
-            rectfill(screen, CELLS_LEFT_X + width, CELLS_LEFT_Y,
+            rectfill(game_picture(), CELLS_LEFT_X + width, CELLS_LEFT_Y,
                      CELLS_LEFT_X + last_count_width - 1, CELLS_LEFT_Y + last_count_height - 1,
                      BACKGROUND_COLOUR);
         set_text_mode(BACKGROUND_COLOUR);
-        print_text(screen, font, CELLS_LEFT_X, CELLS_LEFT_Y, PANEL_TEXT_COLOUR, "%s", line.text);
+        print_text(game_picture(), font, CELLS_LEFT_X, CELLS_LEFT_Y, PANEL_TEXT_COLOUR, "%s",
+                   line.text);
         last_drawn_count = count;
         last_count_width = width;
         last_count_height = height;
@@ -101,8 +103,8 @@ void draw_status() {
     const int32_t rate = fps.load();
     if (rate != last_drawn_rate) {
         set_text_mode(BACKGROUND_COLOUR);
-        print_text(screen, font, FPS_X, FPS_Y, PANEL_TEXT_COLOUR, "FPS: %d   ", rate);
-        print_text(screen, font, VSYNC_X, VSYNC_Y, PANEL_TEXT_COLOUR, "%s",
+        print_text(game_picture(), font, FPS_X, FPS_Y, PANEL_TEXT_COLOUR, "FPS: %d   ", rate);
+        print_text(game_picture(), font, VSYNC_X, VSYNC_Y, PANEL_TEXT_COLOUR, "%s",
                    vsync_enabled ? "vsync on " : "vsync off");
         last_drawn_rate = rate;
     }

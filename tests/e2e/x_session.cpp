@@ -117,8 +117,9 @@ pid_t window_owner(Display* display, Window window) {
     return owner;
 }
 
-// The viewable 800 x 600 windows under `parent`, at any depth, that `owner` made.
-void find_windows_below(Display* display, Window parent, pid_t owner, std::vector<Window>& found) {
+// The viewable windows of `width` x `height` under `parent`, at any depth, that `owner` made.
+void find_windows_below(Display* display, Window parent, pid_t owner, int width, int height,
+                        std::vector<Window>& found) {
     Window root_return = 0;
     Window parent_return = 0;
     Window* children = nullptr;
@@ -130,10 +131,10 @@ void find_windows_below(Display* display, Window parent, pid_t owner, std::vecto
         XWindowAttributes attributes;
         last_x_error = 0;
         if (XGetWindowAttributes(display, children[i], &attributes) && last_x_error == 0 &&
-            attributes.width == WINDOW_WIDTH && attributes.height == WINDOW_HEIGHT &&
+            attributes.width == width && attributes.height == height &&
             attributes.map_state == IsViewable && window_owner(display, children[i]) == owner)
             found.push_back(children[i]);
-        find_windows_below(display, children[i], owner, found);
+        find_windows_below(display, children[i], owner, width, height, found);
     }
     if (children)
         XFree(children);
@@ -153,8 +154,10 @@ uint16_t component(unsigned long pixel, unsigned long mask, int bits) {
     return static_cast<uint16_t>((value * ((1u << bits) - 1) + max / 2) / max);
 }
 
+// Reads every `step`-th pixel of every `step`-th row of `image`, from its top-left one.
 Picture picture_from_image(XImage* image, int left, int top, int width, int height,
-                           const std::unordered_map<unsigned long, uint16_t>& colours) {
+                           const std::unordered_map<unsigned long, uint16_t>& colours,
+                           int step = 1) {
     Picture picture;
     picture.left = left;
     picture.top = top;
@@ -163,14 +166,14 @@ Picture picture_from_image(XImage* image, int left, int top, int width, int heig
     picture.pixels.resize(static_cast<size_t>(width) * height);
     const bool raw16 = image->bits_per_pixel == 16 && image->byte_order == LSBFirst;
     for (int y = 0; y < height; ++y) {
-        const auto* row =
-            reinterpret_cast<const unsigned char*>(image->data + y * image->bytes_per_line);
+        const auto* row = reinterpret_cast<const unsigned char*>(
+            image->data + static_cast<ptrdiff_t>(y) * step * image->bytes_per_line);
         for (int x = 0; x < width; ++x) {
             uint16_t value;
             if (raw16) {
-                value = static_cast<uint16_t>(row[2 * x] | row[2 * x + 1] << 8);
+                value = static_cast<uint16_t>(row[2 * x * step] | row[2 * x * step + 1] << 8);
             } else {
-                const unsigned long p = XGetPixel(image, x, y);
+                const unsigned long p = XGetPixel(image, x * step, y * step);
                 const auto known = colours.find(p);
                 if (image->depth == 16) {
                     value = static_cast<uint16_t>(p);
@@ -369,9 +372,16 @@ bool XSession::start(std::chrono::milliseconds timeout) {
     const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
 
     CStrings arguments;
-    arguments.strings = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
-                         "-screen",   "0",          "1024x768x" + std::to_string(depth_),
-                         "-nolisten", "tcp",        "-noreset"};
+    arguments.strings = {"Xvfb",
+                         "-displayfd",
+                         std::to_string(fds[1]),
+                         "-screen",
+                         "0",
+                         std::to_string(screen_width_) + "x" + std::to_string(screen_height_) +
+                             "x" + std::to_string(depth_),
+                         "-nolisten",
+                         "tcp",
+                         "-noreset"};
     char** argv = arguments.get();
 
     const pid_t pid = fork();
@@ -539,13 +549,16 @@ bool XSession::find_window_of(pid_t pid, std::chrono::milliseconds timeout) {
     const bool found = wait_until(
         [&] {
             std::vector<Window> candidates;
-            find_windows_below(display_, DefaultRootWindow(display_), pid, candidates);
+            find_windows_below(display_, DefaultRootWindow(display_), pid, WINDOW_WIDTH * scale_,
+                               WINDOW_HEIGHT * scale_, candidates);
             window_ = candidates.empty() ? 0 : candidates.front();
             return window_ != 0;
         },
         timeout);
     if (!found)
-        return fail("no viewable 800 x 600 window of process " + std::to_string(pid));
+        return fail("no viewable " + std::to_string(WINDOW_WIDTH * scale_) + " x " +
+                    std::to_string(WINDOW_HEIGHT * scale_) + " window of process " +
+                    std::to_string(pid));
     return true;
 }
 
@@ -553,14 +566,15 @@ std::vector<unsigned long> XSession::grab_raw() {
     if (!display_ || window_ == 0)
         return {};
     last_x_error = 0;
-    XImage* image =
-        XGetImage(display_, window_, 0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, AllPlanes, ZPixmap);
+    const int width = WINDOW_WIDTH * scale_, height = WINDOW_HEIGHT * scale_;
+    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image)
         return {};
     std::vector<unsigned long> pixels;
-    pixels.reserve(static_cast<size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT);
-    for (int y = 0; y < WINDOW_HEIGHT; ++y)
-        for (int x = 0; x < WINDOW_WIDTH; ++x)
+    pixels.reserve(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
             pixels.push_back(XGetPixel(image, x, y));
     XDestroyImage(image);
     return pixels;
@@ -588,13 +602,15 @@ bool XSession::find_game_window(pid_t game_pid, std::chrono::milliseconds timeou
     int event_base, error_base;
     if (!XResQueryExtension(display_, &event_base, &error_base))
         return fail("the server has no X-Resource extension to tell whose window is whose");
-    std::string seen = "no viewable 800 x 600 window of the game";
+    std::string seen = "no viewable " + std::to_string(WINDOW_WIDTH * scale_) + " x " +
+                       std::to_string(WINDOW_HEIGHT * scale_) + " window of the game";
     const bool found = wait_until(
         [&] {
             // Looked for anew every time: a window that is not the game's, or not yet
             // showing the game screen, is never kept.
             std::vector<Window> candidates;
-            find_windows_below(display_, DefaultRootWindow(display_), game_pid, candidates);
+            find_windows_below(display_, DefaultRootWindow(display_), game_pid,
+                               WINDOW_WIDTH * scale_, WINDOW_HEIGHT * scale_, candidates);
             for (const Window candidate : candidates) {
                 window_ = candidate;
                 const Picture picture = grab();
@@ -638,11 +654,15 @@ Picture XSession::grab(int x, int y, int width, int height) {
         x + width > WINDOW_WIDTH || y + height > WINDOW_HEIGHT)
         return {};
     last_x_error = 0;
-    XImage* image = XGetImage(display_, window_, x, y, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    const int k = scale_;
+    // At a larger scale only the top-left pixel of each block is read: the last block's
+    // first pixel is as far as the image needs to go.
+    XImage* image =
+        XGetImage(display_, window_, x * k, y * k, static_cast<unsigned>((width - 1) * k + 1),
+                  static_cast<unsigned>((height - 1) * k + 1), AllPlanes, ZPixmap);
     if (!image)
         return {};
-    Picture picture = picture_from_image(image, x, y, width, height, colours_);
+    Picture picture = picture_from_image(image, x, y, width, height, colours_, k);
     XDestroyImage(image);
     return picture;
 }
@@ -654,8 +674,8 @@ RgbPicture XSession::grab_rgb() {
         return {};
     const Visual* visual = attributes.visual;
     RgbPicture picture;
-    picture.width = WINDOW_WIDTH;
-    picture.height = WINDOW_HEIGHT;
+    picture.width = WINDOW_WIDTH * scale_;
+    picture.height = WINDOW_HEIGHT * scale_;
     picture.pixels.reserve(raw.size());
     for (const unsigned long p : raw)
         picture.pixels.push_back(static_cast<uint32_t>(component(p, visual->red_mask, 8)) << 16 |
@@ -701,7 +721,8 @@ bool XSession::move_pointer(int x, int y) {
     int root_x, root_y;
     if (!window_origin(root_x, root_y))
         return false;
-    XTestFakeMotionEvent(display_, DefaultScreen(display_), root_x + x, root_y + y, CurrentTime);
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), root_x + x * scale_,
+                         root_y + y * scale_, CurrentTime);
     XSync(display_, False);
     return true;
 }
@@ -711,8 +732,8 @@ bool XSession::move_pointer_through(const std::vector<std::pair<int, int>>& poin
     if (!window_origin(root_x, root_y))
         return false;
     for (const auto& [x, y] : points)
-        XTestFakeMotionEvent(display_, DefaultScreen(display_), root_x + x, root_y + y,
-                             CurrentTime);
+        XTestFakeMotionEvent(display_, DefaultScreen(display_), root_x + x * scale_,
+                             root_y + y * scale_, CurrentTime);
     XSync(display_, False);
     return true;
 }
@@ -1074,6 +1095,8 @@ bool GameProcess::start(const std::string& display, const LaunchOptions& options
 
     CStrings arguments;
     arguments.strings = {options.program.empty() ? std::string(KALEVRIN_EXE) : options.program};
+    arguments.strings.insert(arguments.strings.end(), options.arguments.begin(),
+                             options.arguments.end());
     CStrings environment;
     if (!display.empty())
         environment.strings.push_back("DISPLAY=" + display);

@@ -113,6 +113,18 @@ class XSession {
     // set_depth says otherwise first.
     bool start(std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
     void set_depth(int depth) { depth_ = depth; }
+    // The screen's size, 1024 x 768 unless set before start.
+    void set_screen_size(int width, int height) {
+        screen_width_ = width;
+        screen_height_ = height;
+    }
+    // The game's picture at a whole-number scale: its window is 800 k x 600 k, and every call
+    // below that reads or points at window positions (grab, pixel, move_pointer, click_at,
+    // point_at ...) still takes the picture's 800 x 600 positions, reading the top-left pixel
+    // of each k x k block and pointing at it. grab_raw reads the whole window pixel by pixel.
+    // Set before the game's window is looked for; 1 unless set.
+    void set_picture_scale(int scale) { scale_ = scale; }
+    int picture_scale() const { return scale_; }
     // Starts openbox on the server and waits until it manages the root window (its
     // _NET_SUPPORTING_WM_CHECK window is there) and frames a window mapped to try it; it is
     // stopped, by its pid, with the server.
@@ -133,7 +145,7 @@ class XSession {
     bool has_game_window() const { return window_ != 0; }
     unsigned long game_window() const { return window_; }
     // The game window's pixels as the server holds them (XGetPixel, no conversion), row by
-    // row; empty when the window cannot be read.
+    // row, all 800 k x 600 k of them; empty when the window cannot be read.
     std::vector<unsigned long> grab_raw();
     // On a deeper server: `shown_as[c]` is the pixel the server shows for the 5-6-5 colour c,
     // as the library converts it; from then on pixels read back are mapped through it to
@@ -207,6 +219,9 @@ class XSession {
     bool fake_key(unsigned long keysym, bool down);
 
     int depth_ = 16;
+    int screen_width_ = 1024;
+    int screen_height_ = 768;
+    int scale_ = 1;
     pid_t server_pid_ = -1;
     pid_t window_manager_pid_ = -1;
     std::string display_name_;
@@ -253,7 +268,8 @@ std::vector<ProcessInfo> descendant_processes(pid_t ancestor);
 // What GameProcess::start runs, when it is not the built game with the usual environment:
 // another program (the installed launcher), another environment, another user.
 struct LaunchOptions {
-    std::string program; // empty: the built game
+    std::string program;                // empty: the built game
+    std::vector<std::string> arguments; // after argv[0]
     // "NAME=value" entries in place of HOME and PATH; DISPLAY is still set from the display.
     std::optional<std::vector<std::string>> environment;
     // A user id (and the group of the same number) to run as, dropping every other group; it

@@ -1,0 +1,146 @@
+// The game in a real window at scales 1, 2 and 3 in one run, on one depth-24 Xvfb of 3840 x
+// 2160 under openbox: how soon a press of the left button shows a button sunk (the game
+// polls, draws, presents; the server takes the picture in), what the game spends of the
+// processor while it waits for the player, and how much memory it holds.
+
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "x_session.h"
+
+namespace {
+
+using namespace e2e;
+using Clock = std::chrono::steady_clock;
+
+constexpr int HEROES_X = 54, HEROES_Y = 69; // the middle of the Heroes button
+constexpr int AWAY_X = 250, AWAY_Y = 585;   // background
+constexpr auto IDLE_TIME = std::chrono::seconds(5);
+
+// Resident memory of `pid` in kB, from /proc.
+long resident_kb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+struct Desktop {
+    XSession x{24};
+    GameProcess game;
+    bool ready = false;
+    std::string error;
+
+    explicit Desktop(int scale) {
+        x.set_screen_size(3840, 2160);
+        if (!x.start() || !x.start_window_manager()) {
+            error = x.error();
+            return;
+        }
+        LaunchOptions options;
+        options.arguments = {"--scale", std::to_string(scale)};
+        if (!game.copy_datafile() || !game.start(x.display_name(), options)) {
+            error = game.error();
+            return;
+        }
+        x.set_picture_scale(scale);
+        if (!x.find_game_window(game.pid()) || !x.park_pointer_seen()) {
+            error = x.error();
+            return;
+        }
+        ready = true;
+    }
+};
+
+void fake_button(Display* display, bool down) {
+    XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
+    XSync(display, False);
+}
+
+// A press of the left button over the Heroes button -> the button drawn sunken, in
+// milliseconds (manual time). The pointer then leaves the button with the button held, which
+// raises it again, and lets go there, which does nothing.
+void BM_PressToRepaint(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    Desktop desktop(scale);
+    if (!desktop.ready) {
+        state.SkipWithError(desktop.error.c_str());
+        return;
+    }
+    XSession& x = desktop.x;
+    // Above and left of the pointer, where the arrow never is.
+    const auto look = [&] { return x.grab(HEROES_X - 20, HEROES_Y - 20, 18, 18).pixels; };
+    if (!x.point_at(HEROES_X, HEROES_Y)) {
+        state.SkipWithError(x.error().c_str());
+        return;
+    }
+    const std::vector<uint16_t> raised = look();
+    for (auto _ : state) {
+        fake_button(x.display(), true);
+        const auto pressed_at = Clock::now();
+        const bool sunk = wait_until([&] { return look() != raised; }, 5s);
+        const auto seen_at = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(seen_at - pressed_at).count());
+        x.move_pointer(AWAY_X, AWAY_Y);
+        const bool raised_again = wait_until([&] { return look() == raised; }, 5s);
+        fake_button(x.display(), false);
+        if (!sunk || !raised_again || !x.point_at(HEROES_X, HEROES_Y)) {
+            state.SkipWithError(!sunk ? "the button never sank" : "the button never rose again");
+            return;
+        }
+    }
+    state.counters["resident_kB"] = static_cast<double>(resident_kb(desktop.game.pid()));
+}
+BENCHMARK(BM_PressToRepaint)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The share of one core that the waiting game spends, all its threads, over IDLE_TIME.
+void BM_IdleProcessor(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    Desktop desktop(scale);
+    if (!desktop.ready) {
+        state.SkipWithError(desktop.error.c_str());
+        return;
+    }
+    std::this_thread::sleep_for(1s); // past the start-up
+    double share = 0;
+    for (auto _ : state) {
+        const std::optional<long long> before = cpu_time_ticks(desktop.game.pid());
+        const auto start = Clock::now();
+        std::this_thread::sleep_for(IDLE_TIME);
+        const std::optional<long long> after = cpu_time_ticks(desktop.game.pid());
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (!before || !after) {
+            state.SkipWithError("the game ended");
+            return;
+        }
+        share = static_cast<double>(*after - *before) / sysconf(_SC_CLK_TCK) / seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["core_percent"] = share * 100;
+    state.counters["resident_kB"] = static_cast<double>(resident_kb(desktop.game.pid()));
+}
+BENCHMARK(BM_IdleProcessor)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+} // namespace

@@ -1,0 +1,189 @@
+#include "game_picture.h"
+
+#include <allegro.h>
+#include <cstdint>
+#include <cstring>
+
+#include "state/picture_scale.h"
+
+namespace {
+
+// The present step scales this many picture rows at a time into its strip, and hands each
+// strip to the screen in one blit: one update of the window per strip.
+constexpr int STRIP_ROWS = 8;
+
+BITMAP* picture = nullptr; // the memory picture; nullptr at scale 1
+BITMAP* strip = nullptr;   // 800 k x STRIP_ROWS k, for the scaled rows on their way
+int scale = 1;
+bool swap_red_blue = false;
+void* library_write_bank = nullptr; // the picture's own row access, put back before it goes
+
+// Rows of the picture drawn on since the last present. The library reaches every row it
+// draws on through the bitmap's write_bank (a bitmap marked as a system bitmap gets no short
+// cut past it), so that is where the rows are noted.
+bool drawn_rows[PICTURE_HEIGHT];
+bool any_row_drawn = false;
+
+uintptr_t note_drawn_row(BITMAP* bitmap, int row) {
+    if (row >= 0 && row < PICTURE_HEIGHT) {
+        drawn_rows[row] = true;
+        any_row_drawn = true;
+    }
+    return reinterpret_cast<uintptr_t>(bitmap->line[row]);
+}
+
+void forget_drawn_rows() {
+    std::memset(drawn_rows, 0, sizeof drawn_rows);
+    any_row_drawn = false;
+}
+
+using Pixel = uint16_t;
+
+// The game's layout of 5-6-5 and the one with red and blue changed over.
+constexpr int GAME_RED_SHIFT = 11, GAME_GREEN_SHIFT = 5, GAME_BLUE_SHIFT = 0;
+
+// A picture pixel as the screen holds it.
+inline Pixel on_screen(Pixel p) {
+    return swap_red_blue ? static_cast<Pixel>((p >> 11) | (p & 0x07E0) | (p << 11)) : p;
+}
+
+const Pixel* picture_row(int y) {
+    return reinterpret_cast<const Pixel*>(picture->line[y]);
+}
+
+// The columns of picture row `y` whose pixel differs from the top-left pixel of its block on
+// the screen: first and last, or false when none does.
+bool differing_columns(int y, int& first, int& last) {
+    const Pixel* drawn = picture_row(y);
+    const Pixel* shown = reinterpret_cast<const Pixel*>(bmp_read_line(screen, y * scale));
+    int x = 0;
+    while (x < PICTURE_WIDTH && on_screen(drawn[x]) == shown[x * scale])
+        ++x;
+    if (x == PICTURE_WIDTH)
+        return false;
+    first = x;
+    x = PICTURE_WIDTH - 1;
+    while (on_screen(drawn[x]) == shown[x * scale])
+        --x;
+    last = x;
+    return true;
+}
+
+// Rows top .. top + rows - 1, columns left .. left + width - 1 of the picture onto the screen
+// as blocks, through the strip.
+void show_blocks(int left, int width, int top, int rows) {
+    for (int r = 0; r < rows; ++r) {
+        const Pixel* from = picture_row(top + r) + left;
+        Pixel* first = reinterpret_cast<Pixel*>(strip->line[r * scale]);
+        for (int x = 0; x < width; ++x) {
+            const Pixel shown = on_screen(from[x]);
+            for (int i = 0; i < scale; ++i)
+                first[x * scale + i] = shown;
+        }
+        for (int copy = 1; copy < scale; ++copy)
+            std::memcpy(strip->line[r * scale + copy], first,
+                        sizeof(Pixel) * static_cast<size_t>(width * scale));
+    }
+    blit(strip, screen, 0, 0, left * scale, top * scale, width * scale, rows * scale);
+}
+
+} // namespace
+
+BITMAP* game_picture() {
+    return picture != nullptr ? picture : screen;
+}
+
+int picture_scale() {
+    return scale;
+}
+
+bool enlarge_picture(int new_scale) {
+    if (new_scale <= SMALLEST_SCALE) {
+        drop_enlarged_picture();
+        return false;
+    }
+    return make_memory_picture(new_scale, false);
+}
+
+bool make_memory_picture(int new_scale, bool swap) {
+    drop_enlarged_picture();
+    if (new_scale < SMALLEST_SCALE || new_scale > LARGEST_SCALE)
+        return false;
+    BITMAP* made = create_bitmap_ex(16, PICTURE_WIDTH, PICTURE_HEIGHT);
+    BITMAP* made_strip = create_bitmap_ex(16, PICTURE_WIDTH * new_scale, STRIP_ROWS * new_scale);
+    if (made == nullptr || made_strip == nullptr) {
+        if (made != nullptr)
+            destroy_bitmap(made);
+        if (made_strip != nullptr)
+            destroy_bitmap(made_strip);
+        return false;
+    }
+    clear_to_color(made, 0);
+    library_write_bank = made->write_bank;
+    made->id |= BMP_ID_SYSTEM;
+    made->write_bank = reinterpret_cast<void*>(note_drawn_row);
+    picture = made;
+    strip = made_strip;
+    scale = new_scale;
+    swap_red_blue = swap;
+    forget_drawn_rows();
+    return true;
+}
+
+bool match_screen_layout() {
+    if (_rgb_r_shift_16 == GAME_RED_SHIFT && _rgb_g_shift_16 == GAME_GREEN_SHIFT &&
+        _rgb_b_shift_16 == GAME_BLUE_SHIFT)
+        return true;
+    if (_rgb_r_shift_16 != GAME_BLUE_SHIFT || _rgb_g_shift_16 != GAME_GREEN_SHIFT ||
+        _rgb_b_shift_16 != GAME_RED_SHIFT)
+        return true; // no other layout is known; the colours are left as the library has them
+    if (!make_memory_picture(scale, true))
+        return false;
+    _rgb_r_shift_16 = GAME_RED_SHIFT;
+    _rgb_b_shift_16 = GAME_BLUE_SHIFT;
+    return true;
+}
+
+void drop_enlarged_picture() {
+    if (picture != nullptr) {
+        picture->id &= ~BMP_ID_SYSTEM;
+        picture->write_bank = library_write_bank;
+        destroy_bitmap(picture);
+        destroy_bitmap(strip);
+    }
+    picture = nullptr;
+    strip = nullptr;
+    scale = 1;
+    swap_red_blue = false;
+    forget_drawn_rows();
+}
+
+void present_picture() {
+    if (picture == nullptr || !any_row_drawn)
+        return;
+    scare_mouse();
+    acquire_screen();
+    int y = 0;
+    while (y < PICTURE_HEIGHT) {
+        int first = 0, last = 0;
+        if (!drawn_rows[y] || !differing_columns(y, first, last)) {
+            ++y;
+            continue;
+        }
+        // The following rows that differ too, up to a strip, go with it: one rectangle that
+        // holds all their differing columns.
+        const int top = y;
+        int left = first, right = last;
+        ++y;
+        while (y < PICTURE_HEIGHT && y - top < STRIP_ROWS && drawn_rows[y] &&
+               differing_columns(y, first, last)) {
+            left = first < left ? first : left;
+            right = last > right ? last : right;
+            ++y;
+        }
+        show_blocks(left, right - left + 1, top, y - top);
+    }
+    release_screen();
+    unscare_mouse();
+    forget_drawn_rows();
+}
