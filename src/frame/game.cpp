@@ -22,6 +22,7 @@
 #include "screens/about_screen.h"
 #include "screens/hall_of_fame_screen.h"
 #include "services/datafile.h"
+#include "services/display_loss.h"
 #include "services/mouse_sample.h"
 #include "services/out_of_memory.h"
 #include "state/end_signals.h"
@@ -40,6 +41,7 @@ namespace {
 // Returns false after showing the failure; the caller then ends the program with status 1.
 bool start_up() {
     guard_start_up_memory();
+    watch_display_connection();
     set_uformat(U_ASCII);
     pin_library_settings();
     note_ignored_signals();
@@ -61,6 +63,7 @@ bool start_up() {
     }
     install_end_signal_handlers(); // in place of the library's, which end without saving
     title_window();
+    mark_window_process();
     install_keyboard();
     install_timer();
     install_mouse();
@@ -109,6 +112,8 @@ bool start_up() {
     }
     load_preferences();
     mark_selected_difficulty();
+    // From here on a lost display keeps the settings; before, they are the file's anyway.
+    save_on_display_loss([] { save_preferences(); });
 
     set_text_mode(BACKGROUND_COLOUR);
     return true;
