@@ -15,6 +15,7 @@
 #include "frame/game_screen.h"
 #include "frame/graphics_mode.h"
 #include "frame/library_settings.h"
+#include "frame/watched_mode.h"
 #include "frame/window_identity.h"
 #include "records/hall_of_fame_file.h"
 #include "records/hall_of_fame_table.h"
@@ -38,6 +39,13 @@
 
 namespace {
 
+// An ending signal before the first frame ends the game here, with status 0: nothing has
+// changed yet, so nothing is saved. The library's exit handler puts the display back.
+void end_start_up_if_asked() {
+    if (end_signal_received())
+        std::exit(0);
+}
+
 // Returns false after showing the failure; the caller then ends the program with status 1.
 bool start_up() {
     guard_start_up_memory();
@@ -45,6 +53,7 @@ bool start_up() {
     set_uformat(U_ASCII);
     pin_library_settings();
     note_ignored_signals();
+    hold_end_signals(); // until the library's handlers have been replaced
     prepare_window_identity();
     errno = 0;
     if (allegro_init() != 0) {
@@ -69,11 +78,18 @@ bool start_up() {
     install_mouse();
 
     set_color_depth(GAME_COLOUR_DEPTH);
+    end_start_up_if_asked();
     errno = 0;
-    if (open_game_screen(set_gfx_mode) != 0) {
+    if (open_game_screen(set_gfx_mode_watched) != 0) {
         if (errno == ENOMEM)
             out_of_memory();
         show_start_up_message("GFX error: %s", allegro_error);
+        allegro_exit();
+        return false;
+    }
+    end_start_up_if_asked();
+    if (last_window_watch() == WindowWatch::NOT_SHOWN) {
+        std::fprintf(stderr, "%s\n", WINDOW_NOT_SHOWN_TEXT);
         allegro_exit();
         return false;
     }
@@ -116,6 +132,7 @@ bool start_up() {
     save_on_display_loss([] { save_preferences(); });
 
     set_text_mode(BACKGROUND_COLOUR);
+    end_start_up_if_asked();
     return true;
 }
 
