@@ -103,26 +103,28 @@ TEST_P(DesktopStartRace, EveryStartShowsItsManagedWindowPlaysAndQuits) {
     const std::chrono::milliseconds lead(GetParam());
     int good = 0;
     long long slowest = 0;
-    std::string failures;
+    std::string failures, times;
     for (int run = 0; run < STARTS_PER_DELAY; ++run) {
         long long shown_after = 0;
         const std::string problem = start_and_play(lead, shown_after);
         if (problem.empty()) {
             ++good;
             slowest = std::max(slowest, shown_after);
+            times += (times.empty() ? "" : " ") + std::to_string(shown_after);
         } else {
             failures += "  start " + std::to_string(run + 1) + ": " + problem + "\n";
         }
     }
     RecordProperty("good_starts", good);
     RecordProperty("slowest_window_ms", static_cast<int>(slowest));
+    RecordProperty("window_shown_after_ms", times);
     EXPECT_EQ(good, STARTS_PER_DELAY)
         << "window manager started " << lead.count() << " ms before the game:\n"
         << failures;
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagerLeads, DesktopStartRace,
-                         ::testing::Values(-50, 0, 20, 50, 100, 200),
+                         ::testing::Values(-50, 0, 10, 20, 30, 40, 50, 100, 200),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param < 0
                                         ? "GameFirstBy" + std::to_string(-info.param) + "ms"
