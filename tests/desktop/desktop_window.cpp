@@ -39,6 +39,9 @@ int note_redirect_refused(Display*, XErrorEvent* event) {
 constexpr int MEDIUM_CORNER_X = 300, MEDIUM_CORNER_Y = 440, MEDIUM_CORNER_SIZE = 40;
 constexpr int BACKGROUND_X = 5, BACKGROUND_Y = 300; // never drawn over
 
+// What each pass of the disk writer's loop writes.
+constexpr int WRITE_MEGABYTES = 64;
+
 } // namespace
 
 Window parent_of(Display* display, Window window) {
@@ -211,7 +214,8 @@ bool DiskWriter::start(const std::string& folder) {
         return false;
     folder_ = pattern;
     const std::string script = "while :; do dd if=/dev/zero of='" + folder_ +
-                               "/load' bs=1M count=64 conv=fsync status=none; done";
+                               "/load' bs=1M count=" + std::to_string(WRITE_MEGABYTES) +
+                               " conv=fsync status=none; done";
     const pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
@@ -228,7 +232,8 @@ bool DiskWriter::start(const std::string& folder) {
 
 bool DiskWriter::writing() const {
     struct stat status {};
-    return pid_ > 0 && stat((folder_ + "/load").c_str(), &status) == 0 && status.st_size > 0;
+    return pid_ > 0 && stat((folder_ + "/load").c_str(), &status) == 0 &&
+           status.st_size >= off_t{WRITE_MEGABYTES} << 20;
 }
 
 void DiskWriter::stop() {

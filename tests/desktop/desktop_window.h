@@ -69,7 +69,7 @@ class DiskWriter {
 
     bool start(const std::string& folder);
     void stop();
-    // Whether the loop has written anything yet.
+    // Whether the loop has written a whole pass, so that the disk is as busy as it gets.
     bool writing() const;
 
   private:
