@@ -16,6 +16,7 @@
 #include "frame/graphics_mode.h"
 #include "frame/library_settings.h"
 #include "frame/startup_stamp.h"
+#include "frame/watched_mode.h"
 #include "frame/window_identity.h"
 #include "records/hall_of_fame_file.h"
 #include "records/hall_of_fame_table.h"
@@ -23,6 +24,7 @@
 #include "screens/about_screen.h"
 #include "screens/hall_of_fame_screen.h"
 #include "services/datafile.h"
+#include "services/display_loss.h"
 #include "services/game_picture.h"
 #include "services/game_pointer.h"
 #include "services/mouse_sample.h"
@@ -41,13 +43,22 @@
 
 namespace {
 
+// An ending signal before the first frame ends the game here, with status 0: nothing has
+// changed yet, so nothing is saved. The library's exit handler puts the display back.
+void end_start_up_if_asked() {
+    if (end_signal_received())
+        std::exit(0);
+}
+
 // Returns false after showing the failure; the caller then ends the program with status 1.
 // `requested_scale` is the command line's --scale, 0 when it gave none.
 bool start_up(int requested_scale) {
     guard_start_up_memory();
+    watch_display_connection();
     set_uformat(U_ASCII);
     pin_library_settings();
     note_ignored_signals();
+    hold_end_signals(); // until the library's handlers have been replaced
     prepare_window_identity();
     errno = 0;
     if (allegro_init() != 0) {
@@ -66,6 +77,7 @@ bool start_up(int requested_scale) {
     }
     install_end_signal_handlers(); // in place of the library's, which end without saving
     title_window();
+    mark_window_process();
     install_keyboard();
     install_timer();
     install_mouse();
@@ -76,11 +88,18 @@ bool start_up(int requested_scale) {
     int scale = choose_picture_scale(requested_scale, get_desktop_resolution);
     if (scale > 1 && !enlarge_picture(scale))
         scale = 1;
+    end_start_up_if_asked();
     errno = 0;
-    if (open_game_screen(set_gfx_mode, scale) != 0) {
+    if (open_game_screen(set_gfx_mode_watched, scale) != 0) {
         if (errno == ENOMEM)
             out_of_memory();
         show_start_up_message("GFX error: %s", allegro_error);
+        allegro_exit();
+        return false;
+    }
+    end_start_up_if_asked();
+    if (last_window_watch() == WindowWatch::NOT_SHOWN) {
+        std::fprintf(stderr, "%s\n", WINDOW_NOT_SHOWN_TEXT);
         allegro_exit();
         return false;
     }
@@ -122,8 +141,11 @@ bool start_up(int requested_scale) {
     }
     load_preferences();
     mark_selected_difficulty();
+    // From here on a lost display keeps the settings; before, they are the file's anyway.
+    save_on_display_loss([] { save_preferences(); });
 
     set_text_mode(BACKGROUND_COLOUR);
+    end_start_up_if_asked();
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <X11/Xatom.h>
 #include <allegro.h>
+#include <climits>
+#include <unistd.h>
 #include <xalleg.h>
 
 #include "frame/hints_icon.h"
@@ -16,6 +18,29 @@ void prepare_window_identity() {
 
 void title_window() {
     set_window_title(WINDOW_TITLE);
+}
+
+// The managed window takes the properties: the library opens it with allegro_init and
+// maps it in set_gfx_mode. Xlib is safe to call here: see complete_window_identity.
+void mark_window_process() {
+    Display* display = _xwin.display;
+    const Window window = _xwin.wm_window;
+    if (display == nullptr || window == None)
+        return;
+    // A window manager trusts _NET_WM_PID only on the machine WM_CLIENT_MACHINE names.
+    char host[HOST_NAME_MAX + 1] = {};
+    if (gethostname(host, sizeof host - 1) == 0) {
+        char* names[] = {host};
+        XTextProperty machine{};
+        if (XStringListToTextProperty(names, 1, &machine) != 0) {
+            XSetWMClientMachine(display, window, &machine);
+            XFree(machine.value);
+        }
+    }
+    const long pid = getpid(); // format 32 goes through Xlib as longs
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    XFlush(display);
 }
 
 // Xlib is safe to call here: the library has it locking itself (XInitThreads, which the game

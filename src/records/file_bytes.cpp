@@ -114,8 +114,18 @@ bool write_all(int fd, const unsigned char* bytes, size_t size) {
 }
 
 mode_t current_umask() {
-    // The mask cannot be read without setting it. The library's threads create no files,
-    // so nothing else sees the moment it is 0.
+    // Linux tells the mask in the process's status, near the top ("Umask:\t0022"). Setting
+    // it to read it is the fallback only: two saves in two threads (the game's, and the one
+    // a lost display makes) could each read the other's 0 and leave it so.
+    unsigned char status[256];
+    const size_t count = read_file_start("/proc/self/status", status, sizeof status - 1);
+    status[count] = 0;
+    if (const char* line = std::strstr(reinterpret_cast<const char*>(status), "\nUmask:")) {
+        char* end = nullptr;
+        const unsigned long found = std::strtoul(line + 7, &end, 8);
+        if (end != line + 7 && found <= 0777)
+            return static_cast<mode_t>(found);
+    }
     const mode_t mask = umask(0);
     umask(mask);
     return mask;

@@ -1,30 +1,14 @@
 #include "out_of_memory.h"
 
 #include <allegro.h>
-#include <cerrno>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <sys/mman.h>
-#include <unistd.h>
-
-#include <X11/Xlib.h>
 
 namespace {
-
-// Xlib's own handler prints and exits, and the library's exit handler then crashes on the
-// dead connection: leave at once instead, without touching the display again.
-int display_lost(Display*) {
-    const int reason = errno;
-    std::fprintf(stderr, "%s\n",
-                 reason == ENOMEM ? OUT_OF_MEMORY_TEXT
-                                  : "KALEVRIN lost its connection to the X display.");
-    std::fflush(stderr);
-    _exit(1);
-}
 
 // What the library's start takes beyond the program as it is loaded: its threads, the X
 // connection and the screen's picture, with some room to spare.
@@ -44,7 +28,6 @@ bool memory_left_for_a_message() {
 
 void guard_start_up_memory() {
     std::set_new_handler(out_of_memory);
-    XSetIOErrorHandler(display_lost);
     // Address space only: nothing is touched, nothing is kept.
     void* room = mmap(nullptr, START_UP_MEMORY, PROT_NONE,
                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);

@@ -3,10 +3,11 @@
 
 constexpr const char* OUT_OF_MEMORY_TEXT = "KALEVRIN ran out of memory.";
 
-// First thing at start-up: from here on an allocation of the game's own that fails, and the
-// display's connection lost for want of memory, end the program through out_of_memory. And
-// when the memory left could not hold the library's start, it ends here: the X library stops
-// the program with an assertion when an allocation fails inside it.
+// First thing at start-up: from here on an allocation of the game's own that fails ends the
+// program through out_of_memory (the display's connection lost for want of memory says so
+// too, see display_loss). And when the memory left could not hold the library's start, it
+// ends here: the X library stops the program with an assertion when an allocation fails
+// inside it.
 void guard_start_up_memory();
 
 // Shows a start-up failure: in the library's message box once the library runs and memory is

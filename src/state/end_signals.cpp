@@ -1,6 +1,7 @@
 #include "end_signals.h"
 
 #include <csignal>
+#include <pthread.h>
 
 std::atomic<bool> end_requested{false};
 static_assert(std::atomic<bool>::is_always_lock_free,
@@ -29,6 +30,24 @@ void ignore(int signal_number) {
     sigaction(signal_number, &action, nullptr);
 }
 
+void block(int how) {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
+    sigaddset(&signals, SIGINT);
+    pthread_sigmask(how, &signals, nullptr);
+}
+
+void put_handlers_in_place() {
+    handle(SIGTERM);
+    handle(SIGHUP);
+    if (interrupt_ignored)
+        ignore(SIGINT); // the library put its own handler there; a background job ignores it
+    else
+        handle(SIGINT);
+}
+
 } // namespace
 
 void note_ignored_signals() {
@@ -36,11 +55,12 @@ void note_ignored_signals() {
     interrupt_ignored = sigaction(SIGINT, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
+void hold_end_signals() {
+    put_handlers_in_place();
+    block(SIG_BLOCK);
+}
+
 void install_end_signal_handlers() {
-    handle(SIGTERM);
-    handle(SIGHUP);
-    if (interrupt_ignored)
-        ignore(SIGINT); // the library put its own handler there; a background job ignores it
-    else
-        handle(SIGINT);
+    put_handlers_in_place();
+    block(SIG_UNBLOCK);
 }

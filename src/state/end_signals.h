@@ -12,8 +12,15 @@ extern std::atomic<bool> end_requested;
 // the library starts: the library puts handlers of its own on the signals.
 void note_ignored_signals();
 
-// Puts the game's handlers in place of the library's: call after the library has started.
-// A SIGINT that was ignored before note_ignored_signals stays ignored.
+// Puts the game's handlers in place and holds the three signals back in the calling thread
+// (and in the threads it starts): one that comes while the library starts, and puts handlers
+// of its own on them, waits for install_end_signal_handlers. Call after note_ignored_signals,
+// before the library starts.
+void hold_end_signals();
+
+// Puts the game's handlers in place of the library's and lets a signal held back since
+// hold_end_signals through: call after the library has started. A SIGINT that was ignored
+// before note_ignored_signals stays ignored.
 void install_end_signal_handlers();
 
 // Whether a signal has asked the game to end.

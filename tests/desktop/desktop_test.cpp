@@ -172,6 +172,7 @@ std::string video_mode(Display* display) {
 class Desktop : public ::testing::Test {
   protected:
     void SetUp() override {
+        ASSERT_TRUE(on_memory_file_system(MEMORY_FOLDER)) << MEMORY_FOLDER << " is not a tmpfs";
         x_.set_depth(DESKTOP_DEPTH);
         ASSERT_TRUE(x_.start()) << x_.error();
         ASSERT_TRUE(x_.start_window_manager()) << x_.error();
@@ -243,7 +244,10 @@ class Desktop : public ::testing::Test {
     }
 
     XSession x_;
-    GameProcess game_;
+    // On a memory file system: the endings are timed, and the time must be the game's, not
+    // that of a disk busy with another program's writes. The crash tests check that the saves
+    // reach the disk.
+    GameProcess game_{MEMORY_FOLDER};
 };
 
 TEST_F(Desktop, AManagedWindowWithItsTitleClassAndIconThatGrabsNothing) {

@@ -12,11 +12,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/magic.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -249,6 +251,7 @@ void stop_process(pid_t& pid) {
         return;
     int wait_status;
     kill(pid, SIGTERM);
+    kill(pid, SIGCONT); // a process held stopped takes the signal only once it goes on
     if (!reap_within(pid, STOP_TIMEOUT, wait_status)) {
         kill(pid, SIGKILL);
         waitpid(pid, &wait_status, 0);
@@ -457,9 +460,11 @@ bool XSession::start(std::chrono::milliseconds timeout) {
     return true;
 }
 
-bool XSession::start_window_manager(std::chrono::milliseconds timeout) {
+bool XSession::launch_window_manager() {
     if (!display_)
         return fail("not connected");
+    if (window_manager_pid_ > 0)
+        return fail("a window manager is already started");
     const std::string display_variable = "DISPLAY=" + display_name_;
     const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
     const pid_t pid = fork();
@@ -481,6 +486,12 @@ bool XSession::start_window_manager(std::chrono::milliseconds timeout) {
     if (pid < 0)
         return fail(errno_text("fork"));
     window_manager_pid_ = pid;
+    return true;
+}
+
+bool XSession::start_window_manager(std::chrono::milliseconds timeout) {
+    if (!launch_window_manager())
+        return false;
     const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
     const bool managing = wait_until(
         [&] {
@@ -530,6 +541,21 @@ bool XSession::start_window_manager(std::chrono::milliseconds timeout) {
         return fail(ended ? "openbox ended: " + describe(to_exit_status(wait_status))
                           : "openbox never framed a window");
     }
+    return true;
+}
+
+bool XSession::kill_server() {
+    if (server_pid_ <= 0)
+        return fail("no server to kill");
+    window_ = 0;
+    if (display_) {
+        XCloseDisplay(display_);
+        display_ = nullptr;
+    }
+    kill(server_pid_, SIGKILL);
+    int wait_status = 0;
+    waitpid(server_pid_, &wait_status, 0);
+    server_pid_ = -1;
     return true;
 }
 
@@ -1009,9 +1035,16 @@ std::string unanswering_game_report(pid_t pid) {
     return report + "; its threads wait in (innermost call first):\n" + stacks;
 }
 
-GameProcess::GameProcess() {
-    char base_template[] = "/tmp/kalevrin-e2e-XXXXXX";
-    if (!mkdtemp(base_template)) {
+bool on_memory_file_system(const std::string& folder) {
+    struct statfs about {};
+    return statfs(folder.c_str(), &about) == 0 && about.f_type == TMPFS_MAGIC;
+}
+
+GameProcess::GameProcess() : GameProcess("/tmp") {}
+
+GameProcess::GameProcess(const std::string& parent) {
+    std::string base_template = parent + "/kalevrin-e2e-XXXXXX";
+    if (!mkdtemp(base_template.data())) {
         fail(errno_text("mkdtemp"));
         return;
     }

@@ -129,6 +129,13 @@ class XSession {
     // _NET_SUPPORTING_WM_CHECK window is there) and frames a window mapped to try it; it is
     // stopped, by its pid, with the server.
     bool start_window_manager(std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+    // Starts openbox on the server and returns at once, while it is still starting: for a
+    // game that opens its window meanwhile. It is stopped, by its pid, with the server.
+    bool launch_window_manager();
+    pid_t window_manager_pid() const { return window_manager_pid_; }
+    // Kills the server at once (SIGKILL), as a crash would, after closing the connection to
+    // it; everything that needs the connection fails from then on.
+    bool kill_server();
     // ":N", for the DISPLAY of a client.
     const std::string& display_name() const { return display_name_; }
     _XDisplay* display() const { return display_; }
@@ -281,6 +288,11 @@ struct LaunchOptions {
     bool ignore_interrupt = false;
 };
 
+// A folder on a memory file system (tmpfs), for GameProcess.
+constexpr const char* MEMORY_FOLDER = "/dev/shm";
+// Whether `folder` lies on a memory file system.
+bool on_memory_file_system(const std::string& folder);
+
 // The game as a child process, in a fresh working directory of its own. The directory is
 // empty until the test puts files there (copy_datafile, write_file). The game's environment
 // holds only DISPLAY (unless empty), HOME (the working directory, so that no ~/.allegrorc
@@ -289,6 +301,10 @@ struct LaunchOptions {
 class GameProcess {
   public:
     GameProcess();
+    // The same, with the game's folders made in `parent` instead of /tmp: a test that times
+    // how soon the game ends puts them on a memory file system (MEMORY_FOLDER), so that the
+    // game's save is not held up by another program writing to the disk.
+    explicit GameProcess(const std::string& parent);
     // Kills the game and everything it started, if still running, and removes the files.
     // When the test has failed by then and the game no longer answers, adds a failure that
     // says so, with where its threads wait.

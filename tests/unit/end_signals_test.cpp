@@ -69,4 +69,32 @@ TEST_F(EndSignals, AnInterruptIgnoredAtStartStaysIgnored) {
     EXPECT_TRUE(end_signal_received());
 }
 
+// The library puts handlers of its own on SIGTERM and SIGINT while it starts; a signal that
+// comes then waits, and the game's handler takes it once it is back in place.
+TEST_F(EndSignals, ASignalWhileTheLibraryStartsWaitsForTheGamesHandler) {
+    set_handler(SIGINT, SIG_DFL);
+    note_ignored_signals();
+    for (int s : SIGNALS) {
+        end_requested = false;
+        hold_end_signals();
+        set_handler(s, stand_in_for_the_library); // what allegro_init does
+        ASSERT_EQ(raise(s), 0);
+        EXPECT_FALSE(end_signal_received()) << "signal " << s << " was not held";
+        install_end_signal_handlers();
+        EXPECT_TRUE(end_signal_received()) << "signal " << s << " was lost";
+    }
+}
+
+TEST_F(EndSignals, AnInterruptIgnoredAtStartIsNotHeldForLater) {
+    set_handler(SIGINT, SIG_IGN);
+    note_ignored_signals();
+    hold_end_signals();
+    EXPECT_EQ(current_handler(SIGINT), SIG_IGN);
+    set_handler(SIGINT, stand_in_for_the_library);
+    ASSERT_EQ(raise(SIGINT), 0);
+    install_end_signal_handlers();
+    EXPECT_EQ(current_handler(SIGINT), SIG_IGN);
+    EXPECT_FALSE(end_signal_received());
+}
+
 } // namespace
