@@ -22,6 +22,7 @@
 #include "screens/about_screen.h"
 #include "screens/hall_of_fame_screen.h"
 #include "services/datafile.h"
+#include "services/input_latch.h"
 #include "services/mouse_sample.h"
 #include "services/out_of_memory.h"
 #include "state/end_signals.h"
@@ -36,6 +37,9 @@
 #include "view/status_display.h"
 
 namespace {
+
+// The mouse as the logic ticks see it: every press and release counts, one per tick.
+ButtonLatch tick_mouse{LATCH_ALL_BUTTONS};
 
 // Returns false after showing the failure; the caller then ends the program with status 1.
 bool start_up() {
@@ -64,6 +68,7 @@ bool start_up() {
     install_keyboard();
     install_timer();
     install_mouse();
+    install_input_latch();
 
     set_color_depth(GAME_COLOUR_DEPTH);
     errno = 0;
@@ -145,7 +150,7 @@ void run_logic_ticks() {
         return;
     }
     while (pending_ticks.load() > 0 && board.game_running == 1) {
-        process_tick(sample_mouse());
+        process_tick(sample_mouse(tick_mouse));
         pending_ticks.fetch_sub(1);
     }
 }
@@ -175,6 +180,7 @@ void start_board() {
     draw_game_screen();
     reset_status();
     reset_pointer_state();
+    tick_mouse.skip(); // clicks on the board before this one are not for it
     reset_hall_of_fame_state();
     new_game_requested = false;
     quit_requested = false;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "board/rules.h"
+#include "services/input_latch.h"
 #include "state/end_signals.h"
 #include "state/language.h"
 #include "state/timers.h"
@@ -56,6 +57,7 @@ void close_about(BITMAP* panel, BITMAP* saved) {
         destroy_bitmap(saved);
     pending_ticks.store(0);
     prev_left = false;
+    forget_latched_input();
 }
 
 } // namespace

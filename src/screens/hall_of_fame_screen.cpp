@@ -9,6 +9,7 @@
 #include "board/rules.h"
 #include "records/hall_of_fame_file.h"
 #include "screens/name_entry.h"
+#include "services/input_latch.h"
 #include "state/end_signals.h"
 #include "state/settings.h"
 #include "state/timers.h"
@@ -116,6 +117,7 @@ void finish_screen(BITMAP* panel, BITMAP* saved) {
     set_text_mode(BACKGROUND_COLOUR);
     pending_ticks.store(0);
     prev_left = false;
+    forget_latched_input();
 }
 
 } // namespace

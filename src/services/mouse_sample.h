@@ -1,7 +1,13 @@
-// The one place where the rules meet the library's mouse: a sample taken for a logic tick.
+// The one place where the game's polls meet the library's mouse: the pointer and buttons as one
+// poll sees them, for a logic tick or a button.
 #pragma once
 
 #include "board/rules.h"
+#include "services/input_latch.h"
 
 // The pointer's position and buttons as the library sees them now.
 MouseSample sample_mouse();
+
+// What the poll site that `latch` stands for sees at this poll: the next press or release it
+// has not seen yet, where it was made, or else the mouse as it stands.
+MouseSample sample_mouse(ButtonLatch& latch);

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "services/mouse_sample.h"
 #include "view/colour.h"
 #include "view/hexagon.h"
 #include "view/legacy_text.h"
@@ -108,10 +109,9 @@ bool HexButton::contains(int mx, int my) const {
 }
 
 bool HexButton::update() {
-    const int mx = mouse_x;
-    const int my = mouse_y;
-    const int inside = contains(mx, my) ? 1 : 0;
-    const bool left = (mouse_b & 1) != 0;
+    const MouseSample seen = sample_mouse(mouse);
+    const int inside = contains(seen.x, seen.y) ? 1 : 0;
+    const bool left = (seen.buttons & LATCH_LEFT_BUTTON) != 0;
     for (const ButtonTransition& row : BUTTON_TRANSITIONS) {
         if (row.before != state || row.left != left)
             continue;
