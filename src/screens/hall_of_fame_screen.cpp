@@ -210,8 +210,10 @@ void show_hall_of_fame_screen(void (*each_pass)(), int (*read_key)()) {
     blit(panel, screen, 0, 0, HALL_PANEL_X, HALL_PANEL_Y, HALL_PANEL_WIDTH, HALL_PANEL_HEIGHT);
     unscare_mouse();
 
-    if (new_rank >= 1 && new_rank <= HALL_OF_FAME_ROWS)
+    if (new_rank >= 1 && new_rank <= HALL_OF_FAME_ROWS) {
         enter_name(*table, new_rank - 1, read_key);
+        forget_latched_input(); // the entry reads only the keyboard: the mouse did nothing
+    }
 
     scare_mouse();
     ok_button->render_faces(BUTTON_RED, BUTTON_GREEN, BUTTON_BLUE, BUTTON_THICKNESS, "Ok");

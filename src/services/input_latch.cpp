@@ -38,13 +38,13 @@ template <typename Change> class ChangeRing {
 };
 
 // A change of the mouse buttons: the buttons after it and the pointer's position, packed.
-ChangeRing<uint64_t> mouse_changes;
+constinit ChangeRing<uint64_t> mouse_changes;
 // A change of a key: its scancode, whether it was released, and the character it typed.
-ChangeRing<uint32_t> key_changes;
+constinit ChangeRing<uint32_t> key_changes;
 
 // Where forget_latched_input left each ring: readers behind it move up to it.
-std::atomic<uint64_t> mouse_forgotten{0};
-std::atomic<uint64_t> keys_forgotten{0};
+constinit std::atomic<uint64_t> mouse_forgotten{0};
+constinit std::atomic<uint64_t> keys_forgotten{0};
 
 constexpr int MOUSE_BUTTON_FLAGS = MOUSE_FLAG_LEFT_DOWN | MOUSE_FLAG_LEFT_UP |
                                    MOUSE_FLAG_RIGHT_DOWN | MOUSE_FLAG_RIGHT_UP |
@@ -133,12 +133,11 @@ void forget_latched_input() {
     keys_forgotten.store(key_changes.end(), std::memory_order_relaxed);
 }
 
+ButtonLatch::ButtonLatch(int watched_buttons)
+    : watched_(watched_buttons), next_(mouse_changes.end()) {}
+
 LatchedPointer ButtonLatch::poll() {
     const uint64_t end = mouse_changes.end();
-    if (!started_) {
-        started_ = true;
-        next_ = end;
-    }
     next_ = std::max(next_, mouse_forgotten.load(std::memory_order_relaxed));
     if (end - next_ > LATCH_RING_SIZE)
         next_ = end - LATCH_RING_SIZE; // the oldest are gone
@@ -161,9 +160,10 @@ LatchedPointer ButtonLatch::poll() {
 }
 
 void ButtonLatch::skip() {
-    started_ = true;
     next_ = mouse_changes.end();
 }
+
+KeyLatch::KeyLatch(KeyMeaning meaning) : meaning_(meaning), next_(key_changes.end()) {}
 
 void KeyLatch::apply(uint32_t change) {
     const uint32_t scancode = change & KEY_SCANCODE_BITS;
@@ -210,10 +210,6 @@ uint32_t KeyLatch::library_meanings() const {
 
 uint32_t KeyLatch::poll() {
     const uint64_t end = key_changes.end();
-    if (!started_) {
-        started_ = true;
-        next_ = end;
-    }
     // Forgotten changes still tell which keys are down now; they are only not reported.
     const uint64_t forgotten = keys_forgotten.load(std::memory_order_relaxed);
     if (next_ < forgotten) {
@@ -242,8 +238,6 @@ uint32_t KeyLatch::poll() {
 }
 
 uint32_t KeyLatch::held() const {
-    if (!started_)
-        return library_meanings();
     KeyLatch ahead = *this;
     if (!ahead.read_until(key_changes.end()))
         return library_meanings();

@@ -48,19 +48,18 @@ constexpr int LATCH_ALL_BUTTONS = 7;
 // One place where the game polls the mouse. poll() gives the next recorded change of the
 // watched buttons that this place has not seen yet, with the pointer where it was at that
 // change; when there is none, the pointer and buttons as they stand. Changes of the other
-// buttons pass unseen. A latch starts at its first poll: what happened before is no news.
+// buttons pass unseen. A latch begins when it is made: what happened before is no news to it.
 class ButtonLatch {
   public:
-    explicit ButtonLatch(int watched_buttons) : watched_(watched_buttons) {}
+    explicit ButtonLatch(int watched_buttons);
     LatchedPointer poll();
     // What was recorded until now is no news here.
     void skip();
 
   private:
     int watched_;
-    bool started_ = false;
-    uint64_t next_ = 0; // the first recorded change not read yet
-    int last_ = 0;      // the buttons the previous poll gave
+    uint64_t next_; // the first recorded change not read yet
+    int last_ = 0;  // the buttons the previous poll gave
 };
 
 // What a key does, as bits of the caller's choosing, from its scancode and the character it
@@ -69,10 +68,11 @@ using KeyMeaning = uint32_t (*)(int scancode, int character);
 
 // One place where the game polls the keys, in terms of what they mean there: poll() gives the
 // meanings of the keys held after the next recorded change that alters them, or, when no
-// change is left, of the keys held now (recorded ones, and those key[] shows held).
+// change is left, of the keys held now (recorded ones, and those key[] shows held). It begins
+// when it is made.
 class KeyLatch {
   public:
-    explicit KeyLatch(KeyMeaning meaning) : meaning_(meaning) {}
+    explicit KeyLatch(KeyMeaning meaning);
     uint32_t poll();
     // The meanings of the keys held now, news included, without moving on: for a wait until
     // keys are let go.
@@ -87,8 +87,7 @@ class KeyLatch {
     uint32_t library_meanings() const;
 
     KeyMeaning meaning_;
-    bool started_ = false;
-    uint64_t next_ = 0;
+    uint64_t next_;
     uint32_t last_ = 0;
     uint32_t pressed_[LATCH_SCANCODES] = {}; // what each key held means, by the changes read
 };

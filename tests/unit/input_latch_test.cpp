@@ -123,7 +123,6 @@ TEST_F(InputLatch, MouseChangesAsThePollsSeeThem) {
     };
     for (const MouseCase& c : cases) {
         ButtonLatch latch(c.watched);
-        latch.poll(); // a latch starts at its first poll
         int step_number = 0;
         for (const MouseStep& step : c.steps) {
             ++step_number;
@@ -155,22 +154,24 @@ TEST_F(InputLatch, MouseChangesAsThePollsSeeThem) {
     }
 }
 
-TEST_F(InputLatch, ALatchStartsAtItsFirstPoll) {
+TEST_F(InputLatch, ALatchBeginsWhenItIsMade) {
     library_mouse(100, 100, 1);
     library_mouse(100, 100, 0);
-    ButtonLatch latch(LATCH_ALL_BUTTONS);
-    EXPECT_EQ(latch.poll().buttons, 0);
+    library_press(KEY_F2);
+    library_release(KEY_F2);
+    ButtonLatch buttons(LATCH_ALL_BUTTONS);
+    KeyLatch keys(menu_key_meaning);
+    EXPECT_EQ(buttons.poll().buttons, 0);
+    EXPECT_EQ(keys.poll(), 0u);
     library_mouse(100, 100, 1);
     library_mouse(100, 100, 0);
-    latch.skip(); // and skipping leaves what was made until now behind
-    EXPECT_EQ(latch.poll().buttons, 0);
+    buttons.skip(); // and skipping leaves what was made until now behind
+    EXPECT_EQ(buttons.poll().buttons, 0);
 }
 
 TEST_F(InputLatch, EachPollSiteSeesEveryPressOnItsOwn) {
     ButtonLatch tick(LATCH_ALL_BUTTONS);
     ButtonLatch button(LATCH_LEFT_BUTTON);
-    tick.poll();
-    button.poll();
     library_mouse(100, 100, 1);
     library_mouse(100, 100, 0);
     EXPECT_EQ(tick.poll().buttons, 1);
@@ -183,7 +184,6 @@ TEST_F(InputLatch, EachPollSiteSeesEveryPressOnItsOwn) {
 // the polls then go on with the mouse as it stands.
 TEST_F(InputLatch, MoreTapsThanTheRingHoldsLeaveTheLatestOnes) {
     ButtonLatch latch(LATCH_ALL_BUTTONS);
-    latch.poll();
     const int taps = LATCH_RING_SIZE; // twice as many changes as the ring holds
     for (int i = 0; i < taps; ++i) {
         library_mouse(i, 0, 1);
@@ -284,7 +284,6 @@ TEST_F(InputLatch, MenuKeysAsThePollsSeeThem) {
     };
     for (const KeyCase& c : cases) {
         KeyLatch latch(menu_key_meaning);
-        latch.poll(); // a latch starts at its first poll
         int step_number = 0;
         for (const KeyStep& step : c.steps) {
             ++step_number;

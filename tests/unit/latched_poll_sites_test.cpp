@@ -43,7 +43,7 @@ class TickSample : public ::testing::Test {
         change_queue.clear();
         reset_pointer_state();
         hint_keep = false;
-        tick.poll(); // the latch starts here
+        tick.skip(); // what the set-up did is no news
     }
     void TearDown() override {
         library_release_everything();
@@ -195,7 +195,7 @@ TEST_F(ButtonUpdate, QuickClicksBetweenUpdatesEachCountOnce) {
     for (const auto& c : cases) {
         HexButton button(100, 50, 34, BUTTON_SHAPE_HEXAGON);
         library_mouse(outside_x, outside_y, 0);
-        EXPECT_FALSE(button.update()); // the button's latch starts here
+        EXPECT_FALSE(button.update());
         for (const std::vector<int>& tap : c.taps) {
             library_mouse(tap[0], tap[1], LEFT);
             library_mouse(tap[2], tap[3], 0);
@@ -229,7 +229,7 @@ class MenuKeysPolled : public ::testing::Test {
         new_game_requested = false;
         quit_requested = false;
         ASSERT_TRUE(build_menu());
-        poll_menu(); // the menu's latch starts here
+        poll_menu();
     }
     void TearDown() override {
         library_release_everything();
