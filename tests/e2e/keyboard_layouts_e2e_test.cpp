@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <ostream>
 #include <string>
 
 #include "game_screen.h"
@@ -30,6 +31,11 @@ struct Layout {
     // layout has taken.
     const char* right_of_zero;
 };
+
+// Names the layout in the test's messages.
+void PrintTo(const Layout& layout, std::ostream* out) {
+    *out << layout.name;
+}
 
 class KeyboardLayout : public ::testing::TestWithParam<Layout> {};
 
