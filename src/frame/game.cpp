@@ -27,6 +27,7 @@
 #include "services/display_loss.h"
 #include "services/game_picture.h"
 #include "services/game_pointer.h"
+#include "services/input_latch.h"
 #include "services/mouse_sample.h"
 #include "services/out_of_memory.h"
 #include "state/command_line.h"
@@ -49,6 +50,9 @@ void end_start_up_if_asked() {
     if (end_signal_received())
         std::exit(0);
 }
+
+// The mouse as the logic ticks see it: every press and release counts, one per tick.
+ButtonLatch tick_mouse{LATCH_ALL_BUTTONS};
 
 // Returns false after showing the failure; the caller then ends the program with status 1.
 // `requested_scale` is the command line's --scale, 0 when it gave none.
@@ -81,6 +85,7 @@ bool start_up(int requested_scale) {
     install_keyboard();
     install_timer();
     install_mouse();
+    install_input_latch();
 
     set_color_depth(GAME_COLOUR_DEPTH);
     // The picture at a larger scale is made before the window, so that a scale that memory
@@ -182,7 +187,7 @@ void run_logic_ticks() {
         return;
     }
     while (pending_ticks.load() > 0 && board.game_running == 1) {
-        process_tick(sample_mouse());
+        process_tick(sample_mouse(tick_mouse));
         pending_ticks.fetch_sub(1);
     }
 }
@@ -213,6 +218,7 @@ void start_board() {
     draw_game_screen();
     reset_status();
     reset_pointer_state();
+    tick_mouse.skip(); // clicks on the board before this one are not for it
     reset_hall_of_fame_state();
     new_game_requested = false;
     quit_requested = false;

@@ -5,6 +5,7 @@
 
 #include "board/rules.h"
 #include "services/game_picture.h"
+#include "services/input_latch.h"
 #include "state/end_signals.h"
 #include "state/language.h"
 #include "state/timers.h"
@@ -57,6 +58,7 @@ void close_about(BITMAP* panel, BITMAP* saved) {
         destroy_bitmap(saved);
     pending_ticks.store(0);
     prev_left = false;
+    forget_latched_input();
 }
 
 } // namespace

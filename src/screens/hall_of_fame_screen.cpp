@@ -10,6 +10,7 @@
 #include "records/hall_of_fame_file.h"
 #include "screens/name_entry.h"
 #include "services/game_picture.h"
+#include "services/input_latch.h"
 #include "state/end_signals.h"
 #include "state/settings.h"
 #include "state/timers.h"
@@ -117,6 +118,7 @@ void finish_screen(BITMAP* panel, BITMAP* saved) {
     set_text_mode(BACKGROUND_COLOUR);
     pending_ticks.store(0);
     prev_left = false;
+    forget_latched_input();
 }
 
 } // namespace
@@ -212,8 +214,10 @@ void show_hall_of_fame_screen(void (*each_pass)(), int (*read_key)()) {
     present_picture();
     unscare_mouse();
 
-    if (new_rank >= 1 && new_rank <= HALL_OF_FAME_ROWS)
+    if (new_rank >= 1 && new_rank <= HALL_OF_FAME_ROWS) {
         enter_name(*table, new_rank - 1, read_key);
+        forget_latched_input(); // the entry reads only the keyboard: the mouse did nothing
+    }
 
     scare_mouse();
     ok_button->render_faces(BUTTON_RED, BUTTON_GREEN, BUTTON_BLUE, BUTTON_THICKNESS, "Ok");

@@ -4,7 +4,21 @@
 
 #include "services/game_picture.h"
 
-MouseSample sample_mouse() {
+namespace {
+
+// The library's window position, in the picture's own positions whatever its scale.
+MouseSample from_library(int x, int y, int buttons) {
     const int k = picture_scale();
-    return MouseSample{mouse_x / k, mouse_y / k, mouse_b};
+    return MouseSample{x / k, y / k, buttons};
+}
+
+} // namespace
+
+MouseSample sample_mouse() {
+    return from_library(mouse_x, mouse_y, mouse_b);
+}
+
+MouseSample sample_mouse(ButtonLatch& latch) {
+    const LatchedPointer seen = latch.poll();
+    return from_library(seen.x, seen.y, seen.buttons);
 }

@@ -110,9 +110,9 @@ bool HexButton::contains(int mx, int my) const {
 }
 
 bool HexButton::update() {
-    const MouseSample mouse = sample_mouse();
-    const int inside = contains(mouse.x, mouse.y) ? 1 : 0;
-    const bool left = (mouse.buttons & 1) != 0;
+    const MouseSample seen = sample_mouse(mouse);
+    const int inside = contains(seen.x, seen.y) ? 1 : 0;
+    const bool left = (seen.buttons & LATCH_LEFT_BUTTON) != 0;
     for (const ButtonTransition& row : BUTTON_TRANSITIONS) {
         if (row.before != state || row.left != left)
             continue;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "services/input_latch.h"
+
 struct BITMAP;
 
 constexpr int32_t BUTTON_IDLE = 0;            // nothing in progress
@@ -36,7 +38,8 @@ class HexButton {
     void draw_if_dirty();
 
     // Samples the mouse (in picture positions) and advances the state; true once per click,
-    // on the release.
+    // on the release. Every press and release of the left button since the previous update
+    // counts, one per update, however short it was.
     bool update();
 
     // The sensitive area: whether the picture point (mx, my) is on the button.
@@ -50,5 +53,6 @@ class HexButton {
     int32_t radius; // side length of the hexagon, half its width
     int32_t size;   // 2 * radius + 1: width and height of both faces
     int32_t shape;
-    bool dirty; // the face on the screen is out of date
+    bool dirty;                           // the face on the screen is out of date
+    ButtonLatch mouse{LATCH_LEFT_BUTTON}; // the left button as this button's updates see it
 };

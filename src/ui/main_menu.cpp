@@ -6,10 +6,12 @@
 #include "board/board.h"
 #include "services/datafile.h"
 #include "services/game_picture.h"
+#include "services/input_latch.h"
 #include "state/end_signals.h"
 #include "state/language.h"
 #include "state/settings.h"
 #include "ui/hex_button.h"
+#include "ui/menu_keys.h"
 #include "view/colour.h"
 #include "view/hexagon.h"
 #include "view/legacy_text.h"
@@ -74,6 +76,9 @@ HexButton* buttons[MENU_BUTTON_COUNT] = {};
 // Set from the window system's side when the window's close button is clicked.
 std::atomic<bool> close_button_clicked{false};
 
+// The keys as the menu's poll sees them: every tap counts, however short.
+KeyLatch menu_keys{menu_key_meaning};
+
 HexButton& button(MenuButton which) {
     return *buttons[which];
 }
@@ -125,12 +130,12 @@ void poll_language(MenuButton which, Language value) {
 }
 
 // The key is read first; the button is polled only when the key is up.
-bool key_or_click(int scancode, MenuButton which) {
-    return key[scancode] || button(which).update();
+bool key_or_click(uint32_t keys, MenuKey which_key, MenuButton which) {
+    return (keys & which_key) != 0 || button(which).update();
 }
 
 bool board_keys_held() {
-    return key[KEY_F2] || key[KEY_UP] || key[KEY_DOWN] || key[KEY_EQUALS] || key[KEY_MINUS];
+    return (menu_keys.held() & MENU_BOARD_KEYS) != 0;
 }
 
 } // namespace
@@ -160,6 +165,7 @@ bool build_menu() {
         }
     }
     close_button_clicked = false;
+    menu_keys = KeyLatch{menu_key_meaning};
     set_close_button_callback(menu_close_button_pressed);
     return all_faces;
 }
@@ -298,38 +304,40 @@ void poll_menu_controls() {
     poll_language(MENU_BUTTON_PORTUGUESE, LANG_PORTUGUESE);
     poll_language(MENU_BUTTON_SLOVAK, LANG_SLOVAK);
 
+    const uint32_t keys = menu_keys.poll();
+
     // The retrace wait switches at once, without a new board.
-    if (key[KEY_F9])
+    if ((keys & MENU_KEY_VSYNC_OFF) != 0)
         vsync_enabled = false;
-    if (key[KEY_F10])
+    if ((keys & MENU_KEY_VSYNC_ON) != 0)
         vsync_enabled = true;
 
     // The window's close button and the ending signals count as Quit.
-    if (key[KEY_ESC] || close_button_clicked.exchange(false) || end_signal_received() ||
-        button(MENU_BUTTON_QUIT).update()) {
+    if ((keys & MENU_KEY_QUIT) != 0 || close_button_clicked.exchange(false) ||
+        end_signal_received() || button(MENU_BUTTON_QUIT).update()) {
         end_board();
         quit_requested = true;
     }
-    if (key_or_click(KEY_F2, MENU_BUTTON_START))
+    if (key_or_click(keys, MENU_KEY_START, MENU_BUTTON_START))
         end_board();
 
     // Side and mine count are not limited here: the next board limits them.
-    if (key_or_click(KEY_UP, MENU_BUTTON_SIDE_PLUS)) {
+    if (key_or_click(keys, MENU_KEY_SIDE_PLUS, MENU_BUTTON_SIDE_PLUS)) {
         ++board_side;
         difficulty = DIFFICULTY_CUSTOM;
         end_board();
     }
-    if (key_or_click(KEY_DOWN, MENU_BUTTON_SIDE_MINUS)) {
+    if (key_or_click(keys, MENU_KEY_SIDE_MINUS, MENU_BUTTON_SIDE_MINUS)) {
         --board_side;
         difficulty = DIFFICULTY_CUSTOM;
         end_board();
     }
-    if (key_or_click(KEY_EQUALS, MENU_BUTTON_MINES_PLUS)) {
+    if (key_or_click(keys, MENU_KEY_MINES_PLUS, MENU_BUTTON_MINES_PLUS)) {
         ++mine_count;
         difficulty = DIFFICULTY_CUSTOM;
         end_board();
     }
-    if (key_or_click(KEY_MINUS, MENU_BUTTON_MINES_MINUS)) {
+    if (key_or_click(keys, MENU_KEY_MINES_MINUS, MENU_BUTTON_MINES_MINUS)) {
         --mine_count;
         difficulty = DIFFICULTY_CUSTOM;
         end_board();

@@ -70,8 +70,9 @@ void poll_menu();
 // poll_menu without its final wait.
 void poll_menu_controls();
 
-// poll_menu's final wait: spins until KEY_F2, KEY_UP, KEY_DOWN, KEY_EQUALS and KEY_MINUS are
-// all up. `each_pass`, when given, runs once per pass before the keys are read.
+// poll_menu's final wait: spins until the keys that end the board (F2, Up, Down and the
+// mine-count keys, MENU_BOARD_KEYS) are all up. `each_pass`, when given, runs once per pass before
+// the keys are read.
 void wait_for_menu_keys(void (*each_pass)() = nullptr);
 
 // What the window's close button calls; the next poll treats it like Quit.

@@ -44,6 +44,8 @@ constexpr int EASY_X = 54, EASY_Y = 129;    // flower button at (20, 100), radiu
 constexpr int HEROES_X = 54, HEROES_Y = 69; // flower button at (20, 40), radius 34
 constexpr int OK_X = 260, OK_Y = 411;       // panel button at (235, 390), radius 25
 constexpr int CLEAR_X = 560, CLEAR_Y = 411; // panel button at (535, 390), radius 25
+constexpr int PANEL_BUTTON_RADIUS = 25;
+constexpr uint16_t PANEL_BUTTON_FACE = 0x954C; // (18, 42, 12), the raised face
 
 constexpr int EASY_SIDE = 5, EASY_MINES = 10, EASY_CELLS = 61;
 constexpr int MEDIUM_SIDE = 10;
@@ -361,9 +363,21 @@ class HallOfFameWindow : public ::testing::Test {
         EXPECT_TRUE(wrong.empty()) << when << ":\n" << joined(wrong);
     }
 
+    // Clicks a button of the panel once it shows, as a person would: the panel's buttons
+    // appear only after a name has been entered, and the mouse does nothing before.
+    void click_panel_button(int x, int y, const char* name) {
+        const int face_x = x - PANEL_BUTTON_RADIUS + 4; // beside the left corner
+        ASSERT_TRUE(wait_until([&] {
+            const std::optional<uint16_t> p = x_.pixel(face_x, y);
+            return p && *p == PANEL_BUTTON_FACE;
+        })) << "the panel's "
+            << name << " button never showed";
+        ASSERT_NO_FATAL_FAILURE(click(x, y));
+    }
+
     // Clicks "Ok" and waits until the screen under the panel is back.
     void close_panel() {
-        ASSERT_NO_FATAL_FAILURE(click(OK_X, OK_Y));
+        ASSERT_NO_FATAL_FAILURE(click_panel_button(OK_X, OK_Y, "Ok"));
         ASSERT_TRUE(wait_until([&] {
             const std::optional<uint16_t> p = x_.pixel(PANEL_PROBE_1_X, PANEL_PROBE_1_Y);
             return p && *p == BACKGROUND;
@@ -586,7 +600,7 @@ TEST_F(HallOfFameWindow, ClearFillsTheShownTableWithNobodyAndSavesIt) {
     expect_screen(loaded, "the medium table from the file");
 
     // Clear closes the panel and opens it again on the cleared table.
-    ASSERT_NO_FATAL_FAILURE(click(CLEAR_X, CLEAR_Y));
+    ASSERT_NO_FATAL_FAILURE(click_panel_button(CLEAR_X, CLEAR_Y, "Clear"));
     const std::string nobody = "Ningu\x82m";
     std::vector<ExpectedPixel> cleared = title_pixels(title, TITLE_MEDIUM);
     for (int row = 0; row < ROWS; ++row)

@@ -3,6 +3,7 @@
 // Before Xlib, whose macros (None, Bool, Status) would clash with its names.
 #include <gtest/gtest.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -15,6 +16,7 @@
 #include <linux/magic.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -49,6 +51,11 @@ int last_x_error = 0;
 int record_x_error(Display*, XErrorEvent* event) {
     last_x_error = event->error_code;
     return 0;
+}
+
+std::string key_name(unsigned long keysym) {
+    const char* name = XKeysymToString(keysym);
+    return name != nullptr ? name : "keysym " + std::to_string(keysym);
 }
 
 std::string errno_text(const char* what) {
@@ -284,8 +291,12 @@ bool wait_until(const std::function<bool()>& condition, std::chrono::millisecond
     for (;;) {
         if (condition())
             return true;
-        if (Clock::now() >= deadline)
-            return condition();
+        if (Clock::now() >= deadline) {
+            const bool met = condition();
+            if (!met)
+                step("a wait gave up after " + std::to_string(timeout.count()) + " ms");
+            return met;
+        }
         std::this_thread::sleep_for(POLL_INTERVAL);
     }
 }
@@ -457,6 +468,7 @@ bool XSession::start(std::chrono::milliseconds timeout) {
         stop();
         return fail("the server has no XTest extension");
     }
+    step("X server " + display_name_ + " at depth " + std::to_string(depth_));
     return true;
 }
 
@@ -653,6 +665,7 @@ bool XSession::find_game_window(pid_t game_pid, std::chrono::milliseconds timeou
         timeout);
     if (!found)
         return fail("the game's window never showed its screen: " + seen);
+    step("the game's window shows its screen");
     return true;
 }
 
@@ -774,8 +787,11 @@ bool XSession::point_at(int x, int y, std::chrono::milliseconds timeout) {
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         const std::chrono::milliseconds look =
             std::min<std::chrono::milliseconds>(CURSOR_LOOK_TIME, left);
-        if (wait_until([&] { return shows_cursor(grab(), x, y); }, look))
+        if (wait_until([&] { return shows_cursor(grab(), x, y); }, look)) {
+            step("the game's cursor shows at (" + std::to_string(x) + ", " + std::to_string(y) +
+                 ")");
             return true;
+        }
         if (Clock::now() >= deadline)
             return fail("the game's cursor never showed at (" + std::to_string(x) + ", " +
                         std::to_string(y) + ")");
@@ -796,6 +812,7 @@ void XSession::fake_button(int button, bool down) {
         return;
     XTestFakeButtonEvent(display_, static_cast<unsigned>(button), down ? True : False, CurrentTime);
     XSync(display_, False);
+    step(std::string(down ? "pressed" : "released") + " button " + std::to_string(button));
     std::this_thread::sleep_for(HOLD_TIME);
 }
 
@@ -815,7 +832,7 @@ void XSession::click(int button) {
 bool XSession::click_at(int x, int y, int button) {
     if (!move_pointer(x, y))
         return false;
-    std::this_thread::sleep_for(HOLD_TIME); // let a poll see the pointer there first
+    std::this_thread::sleep_for(HOLD_TIME); // a person's pause between moving and clicking
     click(button);
     return true;
 }
@@ -828,6 +845,7 @@ bool XSession::fake_key(unsigned long keysym, bool down) {
         return false;
     XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
     XSync(display_, False);
+    step(std::string(down ? "pressed " : "released ") + key_name(keysym));
     std::this_thread::sleep_for(HOLD_TIME);
     return true;
 }
@@ -842,6 +860,99 @@ bool XSession::release_key(unsigned long keysym) {
 
 bool XSession::tap_key(unsigned long keysym) {
     return press_key(keysym) && release_key(keysym);
+}
+
+void XSession::click_instantly(int button) {
+    if (!display_)
+        return;
+    XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
+    XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
+    XSync(display_, False);
+    step("clicked button " + std::to_string(button) + " instantly");
+}
+
+bool XSession::tap_key_instantly(unsigned long keysym) {
+    if (!display_)
+        return false;
+    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    if (code == 0)
+        return false;
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XSync(display_, False);
+    step("tapped " + key_name(keysym) + " instantly");
+    return true;
+}
+
+bool XSession::type_keysym(unsigned long keysym, bool instantly) {
+    if (!display_)
+        return false;
+    // The server's mapping as it is now, not Xlib's copy of it.
+    int first = 0, last = 0, per_key = 0;
+    XDisplayKeycodes(display_, &first, &last);
+    KeySym* map =
+        XGetKeyboardMapping(display_, static_cast<KeyCode>(first), last - first + 1, &per_key);
+    if (map == nullptr)
+        return false;
+    int code = 0;
+    bool shifted = false;
+    for (int level = 0; level < std::min(per_key, 2) && code == 0; ++level)
+        for (int k = first; k <= last && code == 0; ++k)
+            if (map[(k - first) * per_key + level] == keysym) {
+                code = k;
+                shifted = level == 1;
+            }
+    const KeySym shift_sym = XK_Shift_L;
+    int shift_code = 0;
+    for (int k = first; k <= last && shift_code == 0; ++k)
+        if (map[(k - first) * per_key] == shift_sym)
+            shift_code = k;
+    XFree(map);
+    if (code == 0 || (shifted && shift_code == 0))
+        return false;
+    const auto send = [&](int key, bool down) {
+        XTestFakeKeyEvent(display_, static_cast<unsigned>(key), down ? True : False, CurrentTime);
+        XSync(display_, False);
+        if (!instantly)
+            std::this_thread::sleep_for(HOLD_TIME);
+    };
+    if (shifted)
+        send(shift_code, true);
+    send(code, true);
+    send(code, false);
+    if (shifted)
+        send(shift_code, false);
+    step("typed " + key_name(keysym) + " (key " + std::to_string(code) +
+         (shifted ? ", with Shift" : "") + (instantly ? ", instantly" : "") + ")");
+    return true;
+}
+
+bool XSession::set_keyboard_layout(const std::string& layout) {
+    if (display_name_.empty())
+        return fail("no server to give a keyboard layout");
+    std::vector<std::string> words = {"setxkbmap", "-display", display_name_, layout};
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "setxkbmap", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return fail("cannot run setxkbmap (x11-xkb-utils): " + std::string(std::strerror(spawned)));
+    int wait_status = 0;
+    if (!reap_within(pid, DEFAULT_TIMEOUT, wait_status)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &wait_status, 0);
+        return fail("setxkbmap " + layout + " did not finish");
+    }
+    if (!WIFEXITED(wait_status) || WEXITSTATUS(wait_status) != 0)
+        return fail("setxkbmap " + layout + " failed");
+    step("keyboard layout " + layout);
+    return true;
 }
 
 bool XSession::request_close() {
@@ -1184,6 +1295,7 @@ bool GameProcess::start(const std::string& display, const LaunchOptions& options
         return fail(errno_text("fork"));
     setpgid(pid, pid); // also here, so that it holds before either side goes on
     pid_ = pid;
+    step("the game started, pid " + std::to_string(pid));
     return true;
 }
 
@@ -1203,10 +1315,47 @@ std::optional<ExitStatus> GameProcess::wait_exit(std::chrono::milliseconds timeo
         return std::nullopt;
     if (!exit_status_) {
         int wait_status;
-        if (reap_within(pid_, timeout, wait_status))
+        if (reap_within(pid_, timeout, wait_status)) {
             exit_status_ = to_exit_status(wait_status);
+            step("the game " + describe(*exit_status_));
+        }
     }
     return exit_status_;
+}
+
+bool GameProcess::freeze() {
+    if (pid_ <= 0 || exit_status_)
+        return fail("no game to stop");
+    if (kill(pid_, SIGSTOP) != 0)
+        return fail(errno_text("kill SIGSTOP"));
+    // Stopped once every thread shows the state T (stopped) or t (traced).
+    const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+    const bool stopped = wait_until([&] {
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+            const std::string stat = read_whole_file(task.path().string() + "/stat");
+            const size_t end_of_name = stat.rfind(')');
+            if (end_of_name == std::string::npos || end_of_name + 2 >= stat.size())
+                return false;
+            const char state = stat[end_of_name + 2];
+            if (state != 'T' && state != 't')
+                return false;
+        }
+        return !error;
+    });
+    if (!stopped)
+        return fail("the game did not stop on SIGSTOP");
+    step("the game is stopped");
+    return true;
+}
+
+bool GameProcess::thaw() {
+    if (pid_ <= 0 || exit_status_)
+        return fail("no game to continue");
+    if (kill(pid_, SIGCONT) != 0)
+        return fail(errno_text("kill SIGCONT"));
+    step("the game continues");
+    return true;
 }
 
 void GameProcess::kill_now() {

@@ -34,6 +34,8 @@
 #include <utility>
 #include <vector>
 
+#include "test_log.h"
+
 struct _XDisplay;
 struct DATAFILE;
 
@@ -44,7 +46,8 @@ using namespace std::chrono_literals;
 // Long enough for a loaded machine; a passing test never waits this long.
 constexpr std::chrono::milliseconds DEFAULT_TIMEOUT = 30s;
 
-// How long a button or key is held: more than two frames, so that a polled game sees it.
+// How long a button or key is held, about as long as a person holds one. The game sees every
+// press however short, even one made while it does not run at all, so nothing depends on it.
 constexpr std::chrono::milliseconds HOLD_TIME = 60ms;
 
 constexpr int WINDOW_WIDTH = 800;
@@ -211,6 +214,18 @@ class XSession {
     bool release_key(unsigned long keysym);
     bool tap_key(unsigned long keysym);
 
+    // A press and release sent at once, with no hold at all (as remote-desktop and automation
+    // tools send them).
+    void click_instantly(int button = 1);
+    bool tap_key_instantly(unsigned long keysym);
+    // Taps the key that types `keysym` on the server's keyboard layout, with Shift held around
+    // it when the keysym is on the key's shifted level; false when no key types it (on the first
+    // two levels). Looked up afresh each time, so it follows set_keyboard_layout.
+    bool type_keysym(unsigned long keysym, bool instantly = false);
+    // Gives the server another keyboard layout ("pt", "de", "fr") with setxkbmap. A client reads
+    // the layout as it starts: set it before the game starts.
+    bool set_keyboard_layout(const std::string& layout);
+
     // What a window manager sends when the close button of the window's frame is clicked: a
     // WM_DELETE_WINDOW message to the first window, depth first from the root, whose
     // WM_PROTOCOLS include it (the game's top-level window, which may be the parent of the
@@ -338,6 +353,10 @@ class GameProcess {
     const std::optional<ExitStatus>& exit_status() const { return exit_status_; }
     // Kills the game and its descendants at once (SIGKILL) and reaps it.
     void kill_now();
+    // Stops the game (SIGSTOP) and waits until every thread of it has stopped, as a busy
+    // machine would stall it; thaw (SIGCONT) lets it go on.
+    bool freeze();
+    bool thaw();
 
     std::string stderr_text() const;
     std::string stdout_text() const;
@@ -361,8 +380,7 @@ class GameProcess {
 DATAFILE* reference_datafile();
 
 // Holds Escape until `game` has ended, then lets it go, and returns how it ended; nothing when
-// the key could not be pressed or the game still runs after `timeout`. The game reads the key
-// as it stands at each poll, so a quick tap could fall between two polls.
+// the key could not be pressed or the game still runs after `timeout`.
 std::optional<ExitStatus> quit_with_escape(XSession& x, GameProcess& game,
                                            std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
 

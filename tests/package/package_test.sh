@@ -180,7 +180,7 @@ manual)
         "EXIT STATUS" COPYRIGHT; do
         grep -qx -- "$heading" "$scratch/text" || fail "no section $heading"
     done
-    for word in F2 Esc Up Down "=, -" F9 F10 Easy Medium Hard lorvenk.dat melhores.lvk \
+    for word in F2 Esc Up Down "=, +, -" "keypad" F9 F10 Easy Medium Hard lorvenk.dat melhores.lvk \
         prefere.lvk .local/share/kalevrin XDG_DATA_HOME build/play "KALEVRIN $version"; do
         grep -qF -- "$word" "$scratch/text" || fail "the page never says $word"
     done
