@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/xf86vmode.h>
@@ -20,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "colour_probe.h"
+#include "desktop_window.h"
 #include "robot_player.h"
 #include "window_icon_xpm.h"
 #include "x_session.h"
@@ -28,6 +27,7 @@
 namespace {
 
 using namespace e2e;
+using namespace desktop;
 using namespace std::chrono_literals;
 
 constexpr int DESKTOP_DEPTH = 24;
@@ -56,20 +56,10 @@ constexpr uint16_t NAME_TYPED_COLOUR = 0x8284;
 // Plenty for an Easy game or several on a loaded machine.
 constexpr auto ROBOT_TIME_BOUND = std::chrono::minutes(4);
 
-// The frame-rate line, the one part of the start screen that depends on timing, and the
-// corner where the game draws its cursor for the parked pointer.
-bool timing_dependent(int x, int y) {
-    return (x >= 720 && y >= 580 && y < 590) || (x >= 798 && y >= 598);
-}
-
 bool hall_panel_shown(const Picture& window) {
     return !window.empty() && window.at(HALL_PROBE_X, HALL_PROBE_Y) == 0x0252 &&
            window.at(HALL_PROBE_2_X, HALL_PROBE_2_Y) == 0x0252;
 }
-
-// For each 5-6-5 colour, the pixel that a depth-24 server shows for it in the library's
-// window, read off a window of the library that shows them all; empty until read.
-std::vector<unsigned long> colours_at_depth_24;
 
 std::string startup_wm_class() {
     std::ifstream entry(DESKTOP_ENTRY_PATH);
@@ -86,26 +76,6 @@ int32_t int_at(const std::vector<uint8_t>& bytes, size_t offset) {
                                 static_cast<uint32_t>(bytes[offset + 3]) << 24);
 }
 
-std::vector<unsigned long> cardinal_property(Display* display, Window window, const char* name) {
-    const Atom atom = XInternAtom(display, name, False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> values;
-    if (XGetWindowProperty(display, window, atom, 0, 1 << 20, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) == Success &&
-        type == XA_CARDINAL && format == 32) {
-        // Xlib hands 32-bit items over as longs, sign-extended: keep the 32 bits.
-        const auto* longs = reinterpret_cast<const unsigned long*>(data);
-        for (unsigned long i = 0; i < count; ++i)
-            values.push_back(longs[i] & 0xFFFFFFFFul);
-    }
-    if (data)
-        XFree(data);
-    return values;
-}
-
 bool has_property(Display* display, Window window, const char* name) {
     const Atom atom = XInternAtom(display, name, False);
     Atom type = 0;
@@ -118,33 +88,6 @@ bool has_property(Display* display, Window window, const char* name) {
     if (data)
         XFree(data);
     return found;
-}
-
-Window parent_of(Display* display, Window window);
-
-// The game's top-level window, which the window manager manages: the ancestor of the 800 x
-// 600 picture (or the picture itself) that the window manager's frame holds.
-Window client_of(Display* display, Window window) {
-    const Window root = DefaultRootWindow(display);
-    Window client = window;
-    for (int depth = 0; depth < 8; ++depth) {
-        const Window parent = parent_of(display, client);
-        if (parent == 0 || parent == root || parent_of(display, parent) == root)
-            break;
-        client = parent;
-    }
-    return client;
-}
-
-Window parent_of(Display* display, Window window) {
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return 0;
-    if (children)
-        XFree(children);
-    return parent;
 }
 
 // What the display's video mode is: the XF86VidMode mode line where the server has the
@@ -176,43 +119,9 @@ class Desktop : public ::testing::Test {
         x_.set_depth(DESKTOP_DEPTH);
         ASSERT_TRUE(x_.start()) << x_.error();
         ASSERT_TRUE(x_.start_window_manager()) << x_.error();
-        ASSERT_NO_FATAL_FAILURE(read_colour_conversion());
+        ASSERT_NO_FATAL_FAILURE(read_colour_conversion(x_));
         x_.set_colour_conversion(colours_at_depth_24);
         ASSERT_TRUE(game_.copy_datafile()) << game_.error();
-    }
-
-    // Once per test program: the library's own conversion of every 5-6-5 colour on this
-    // server, as its colour probe shows them.
-    void read_colour_conversion() {
-        if (!colours_at_depth_24.empty())
-            return;
-        GameProcess probe;
-        LaunchOptions options;
-        options.program = COLOUR_PROBE_EXE;
-        ASSERT_TRUE(probe.start(x_.display_name(), options)) << probe.error();
-        ASSERT_TRUE(wait_until([&] { return probe.file_exists("ready") || !probe.running(); }))
-            << "the colour probe never drew its colours\n"
-            << unanswering_game_report(probe.pid()) << probe.stderr_text();
-        ASSERT_TRUE(probe.running()) << "the colour probe ended: " << probe.stderr_text();
-        ASSERT_TRUE(x_.find_window_of(probe.pid())) << x_.error();
-        // Read until two looks agree: the server may still be taking the picture in.
-        std::vector<unsigned long> window = x_.grab_raw(), last;
-        ASSERT_TRUE(wait_until([&] {
-            last = window;
-            window = x_.grab_raw();
-            return window == last;
-        }));
-        ASSERT_EQ(window.size(), 800u * 600u);
-        std::vector<unsigned long> shown(COLOUR_PROBE_COLOURS);
-        for (int c = 0; c < COLOUR_PROBE_COLOURS; ++c)
-            shown[c] = window[static_cast<size_t>(COLOUR_PROBE_TOP + c / COLOUR_PROBE_WIDTH) *
-                                  COLOUR_PROBE_WIDTH +
-                              c % COLOUR_PROBE_WIDTH];
-        std::vector<unsigned long> sorted = shown;
-        std::sort(sorted.begin(), sorted.end());
-        ASSERT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end())
-            << "two 16-bit colours look the same at depth 24";
-        colours_at_depth_24 = shown;
     }
 
     void start_game(const LaunchOptions& options = {}) {

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "colour_probe.h"
+
 namespace desktop {
 
 namespace {
@@ -148,6 +150,47 @@ Window window_asking_for_game_size(Display* display, const char* window_class) {
     XSync(display, False);
     XSetErrorHandler(previous);
     return found;
+}
+
+std::vector<unsigned long> colours_at_depth_24;
+
+void read_colour_conversion(e2e::XSession& x) {
+    if (!colours_at_depth_24.empty())
+        return;
+    e2e::GameProcess probe;
+    e2e::LaunchOptions options;
+    options.program = COLOUR_PROBE_EXE;
+    ASSERT_TRUE(probe.start(x.display_name(), options)) << probe.error();
+    ASSERT_TRUE(e2e::wait_until([&] { return probe.file_exists("ready") || !probe.running(); }))
+        << "the colour probe never drew its colours\n"
+        << e2e::unanswering_game_report(probe.pid()) << probe.stderr_text();
+    ASSERT_TRUE(probe.running()) << "the colour probe ended: " << probe.stderr_text();
+    const int scale = x.picture_scale();
+    x.set_picture_scale(1);
+    ASSERT_TRUE(x.find_window_of(probe.pid())) << x.error();
+    // Read until two looks agree: the server may still be taking the picture in.
+    std::vector<unsigned long> window = x.grab_raw(), last;
+    ASSERT_TRUE(e2e::wait_until([&] {
+        last = window;
+        window = x.grab_raw();
+        return window == last;
+    }));
+    x.set_picture_scale(scale);
+    ASSERT_EQ(window.size(), 800u * 600u);
+    std::vector<unsigned long> shown(COLOUR_PROBE_COLOURS);
+    for (int c = 0; c < COLOUR_PROBE_COLOURS; ++c)
+        shown[c] = window[static_cast<size_t>(COLOUR_PROBE_TOP + c / COLOUR_PROBE_WIDTH) *
+                              COLOUR_PROBE_WIDTH +
+                          c % COLOUR_PROBE_WIDTH];
+    std::vector<unsigned long> sorted = shown;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end())
+        << "two 16-bit colours look the same at depth 24";
+    colours_at_depth_24 = shown;
+}
+
+bool timing_dependent(int x, int y) {
+    return (x >= 720 && y >= 580 && y < 590) || (x >= 798 && y >= 598);
 }
 
 MapRequestHolder::~MapRequestHolder() {

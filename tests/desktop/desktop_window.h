@@ -1,6 +1,6 @@
-// Shared by the desktop tests of the start, the end and the window's owner: the window tree
-// as a window manager leaves it, a stand-in for a window manager that holds map requests,
-// the game's Easy board seen from outside, and a program that keeps the disk busy.
+// Shared by the desktop tests: the window tree as a window manager leaves it, the library's
+// colours on a depth-24 server, a stand-in for a window manager that holds map requests, the
+// game's screen seen from outside, and a program that keeps the disk busy.
 #pragma once
 
 #include <sys/types.h>
@@ -31,6 +31,14 @@ std::string text_property(_XDisplay* display, unsigned long window, const char* 
 // hints the library sets just before it maps the window), mapped or not; 0 when there is none.
 unsigned long window_asking_for_game_size(_XDisplay* display, const char* window_class);
 
+// For each 5-6-5 colour, the pixel that a depth-24 server shows for it in the library's
+// window; empty until read.
+extern std::vector<unsigned long> colours_at_depth_24;
+// Reads colours_at_depth_24, once per test program, off a window of the library on `x`'s
+// display that shows every colour (the colour probe), at picture scale 1 whatever `x`'s
+// scale; no two colours may look the same. Fails the test (fatally) when it cannot.
+void read_colour_conversion(e2e::XSession& x);
+
 // A stand-in for a window manager that takes the root's redirection, so that every map
 // request of a top-level window comes to it, and that maps a window itself only from its
 // `honour_from`-th request on (0: never, a window manager that frames nothing). One that maps
@@ -53,6 +61,10 @@ class MapRequestHolder {
     int requests_ = 0;
     _XDisplay* display_ = nullptr;
 };
+
+// The frame-rate line, the one part of the start screen that depends on timing, and the
+// corner where the game draws its cursor for the parked pointer, in picture positions.
+bool timing_dependent(int x, int y);
 
 // Whether the window shows a board no larger than Easy's: the corner below the left of a
 // Medium board, where the Medium board has cells, shows only the background.

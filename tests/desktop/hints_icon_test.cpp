@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "desktop_window.h"
 #include "window_icon_xpm.h"
 #include "x_session.h"
 
@@ -27,14 +28,10 @@ Window top_level_of(Display* display, Window window) {
             XFree(hint.res_class);
             return window;
         }
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        const Window parent = desktop::parent_of(display, window);
+        if (parent == 0)
             return 0;
-        if (children)
-            XFree(children);
-        window = parent == root ? 0 : parent;
+        window = parent == DefaultRootWindow(display) ? 0 : parent;
     }
     return 0;
 }

@@ -18,13 +18,14 @@
 #include <utility>
 #include <vector>
 
-#include "colour_probe.h"
+#include "desktop_window.h"
 #include "robot_player.h"
 #include "x_session.h"
 
 namespace {
 
 using namespace e2e;
+using namespace desktop;
 using namespace std::chrono_literals;
 
 constexpr int DESKTOP_DEPTH = 24;
@@ -44,43 +45,9 @@ constexpr auto ROBOT_TIME_BOUND = std::chrono::minutes(4);
 // The hall-of-fame file: Easy's first row's name.
 constexpr size_t EASY_FIRST_NAME = 4;
 
-// The frame-rate line, the one part of the start screen that depends on timing, and the
-// corner where the game draws its cursor for the parked pointer, in picture positions.
-bool timing_dependent(int x, int y) {
-    return (x >= 720 && y >= 580 && y < 590) || (x >= 798 && y >= 598);
-}
-
 bool hall_panel_shown(const Picture& window) {
     return !window.empty() && window.at(HALL_PROBE_X, HALL_PROBE_Y) == PANEL_COLOUR &&
            window.at(HALL_PROBE_2_X, HALL_PROBE_2_Y) == PANEL_COLOUR;
-}
-
-// For each 5-6-5 colour, the pixel that a depth-24 server shows for it in the library's
-// window; read once per test program off the colour probe.
-std::vector<unsigned long> colours_at_depth_24;
-
-Window parent_of(Display* display, Window window) {
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return 0;
-    if (children)
-        XFree(children);
-    return parent;
-}
-
-// The game's top-level window, the one the window manager's frame holds.
-Window client_of(Display* display, Window window) {
-    const Window root = DefaultRootWindow(display);
-    Window client = window;
-    for (int depth = 0; depth < 8; ++depth) {
-        const Window parent = parent_of(display, client);
-        if (parent == 0 || parent == root || parent_of(display, parent) == root)
-            break;
-        client = parent;
-    }
-    return client;
 }
 
 // Picture positions where two raw frames differ, the first of a scale-1 frame (800 x 600)
@@ -145,36 +112,6 @@ class DesktopScale : public ::testing::Test {
         ASSERT_TRUE(x.start_window_manager()) << x.error();
         ASSERT_NO_FATAL_FAILURE(read_colour_conversion(x));
         x.set_colour_conversion(colours_at_depth_24);
-    }
-
-    void read_colour_conversion(XSession& x) {
-        if (!colours_at_depth_24.empty())
-            return;
-        GameProcess probe;
-        LaunchOptions options;
-        options.program = COLOUR_PROBE_EXE;
-        ASSERT_TRUE(probe.start(x.display_name(), options)) << probe.error();
-        ASSERT_TRUE(wait_until([&] { return probe.file_exists("ready") || !probe.running(); }))
-            << "the colour probe never drew its colours\n"
-            << unanswering_game_report(probe.pid()) << probe.stderr_text();
-        ASSERT_TRUE(probe.running()) << "the colour probe ended: " << probe.stderr_text();
-        const int scale = x.picture_scale();
-        x.set_picture_scale(1);
-        ASSERT_TRUE(x.find_window_of(probe.pid())) << x.error();
-        std::vector<unsigned long> window = x.grab_raw(), last;
-        ASSERT_TRUE(wait_until([&] {
-            last = window;
-            window = x.grab_raw();
-            return window == last;
-        }));
-        x.set_picture_scale(scale);
-        ASSERT_EQ(window.size(), 800u * 600u);
-        std::vector<unsigned long> shown(COLOUR_PROBE_COLOURS);
-        for (int c = 0; c < COLOUR_PROBE_COLOURS; ++c)
-            shown[c] = window[static_cast<size_t>(COLOUR_PROBE_TOP + c / COLOUR_PROBE_WIDTH) *
-                                  COLOUR_PROBE_WIDTH +
-                              c % COLOUR_PROBE_WIDTH];
-        colours_at_depth_24 = shown;
     }
 
     // Starts `game` on `x`'s display with `arguments`, finds its window at `scale` and parks
