@@ -1,11 +1,8 @@
 #include <allegro.h>
 #include <benchmark/benchmark.h>
-#include <cerrno>
-#include <cstdlib>
 
 #include "board/board.h"
 #include "board/board_geometry.h"
-#include "services/datafile.h"
 #include "services/game_picture.h"
 #include "state/settings.h"
 #include "state/timers.h"
@@ -13,21 +10,18 @@
 #include "view/colour.h"
 #include "view/status_display.h"
 
+#include "loaded_game_data.h"
+
 namespace {
 
 // The present step at scale k (the benchmark's argument) onto a memory bitmap of 800 k x
 // 600 k standing in for the screen: what the game's process spends; the window system's own
 // copy to the display comes on top.
 struct ScaledBench {
-    explicit ScaledBench(benchmark::State& state) : k(static_cast<int>(state.range(0))) {
-        install_allegro(SYSTEM_NONE, &errno, atexit);
-        set_color_depth(16);
-        datafile = load_datafile(LORVENK_DAT_PATH);
-        if (datafile == nullptr) {
-            state.SkipWithError("lorvenk.dat couldn't be loaded");
+    explicit ScaledBench(benchmark::State& state)
+        : k(static_cast<int>(state.range(0))), game_data(state) {
+        if (!game_data.loaded())
             return;
-        }
-        font = datafile_font(LV_FONT_TEXT_TXT);
         real_screen = screen;
         memory_screen = create_bitmap(800 * k, 600 * k);
         screen = memory_screen;
@@ -42,11 +36,9 @@ struct ScaledBench {
         screen = real_screen;
         if (memory_screen != nullptr)
             destroy_bitmap(memory_screen);
-        if (datafile != nullptr)
-            unload_datafile(datafile);
-        datafile = nullptr;
     }
     int k;
+    LoadedGameData game_data; // unloaded after the rest is undone
     BITMAP* real_screen = nullptr;
     BITMAP* memory_screen = nullptr;
     bool ready = false;
