@@ -133,34 +133,46 @@ void forget_latched_input() {
     keys_forgotten.store(key_changes.end(), std::memory_order_relaxed);
 }
 
-ButtonLatch::ButtonLatch(int watched_buttons)
-    : watched_(watched_buttons), next_(mouse_changes.end()) {}
+ButtonLatch::ButtonLatch(int watched_buttons) : watched_(watched_buttons), next_(0) {
+    move_to(mouse_changes.end());
+    last_ = recorded_;
+}
+
+// Goes on from change `next`, with the buttons as the change before it left them.
+void ButtonLatch::move_to(uint64_t next) {
+    next_ = next;
+    uint64_t packed = 0;
+    if (next > 0 && mouse_changes.read(next - 1, packed))
+        recorded_ = unpack_pointer(packed).buttons;
+}
 
 LatchedPointer ButtonLatch::poll() {
     const uint64_t end = mouse_changes.end();
-    next_ = std::max(next_, mouse_forgotten.load(std::memory_order_relaxed));
+    const uint64_t forgotten = mouse_forgotten.load(std::memory_order_relaxed);
+    if (next_ < forgotten)
+        move_to(forgotten);
     if (end - next_ > LATCH_RING_SIZE)
-        next_ = end - LATCH_RING_SIZE; // the oldest are gone
+        move_to(end - LATCH_RING_SIZE); // the oldest are gone
     while (next_ < end) {
         uint64_t packed = 0;
         if (!mouse_changes.read(next_, packed)) {
-            next_ = end; // overtaken while reading: what is left is the present
+            move_to(end); // overtaken while reading: what is left is the present
             break;
         }
         ++next_;
         const LatchedPointer change = unpack_pointer(packed);
+        recorded_ = change.buttons;
         if (((change.buttons ^ last_) & watched_) != 0) {
             last_ = change.buttons;
             return change;
         }
     }
-    const LatchedPointer now{mouse_x, mouse_y, mouse_b};
-    last_ = now.buttons;
-    return now;
+    last_ = recorded_;
+    return LatchedPointer{mouse_x, mouse_y, recorded_};
 }
 
 void ButtonLatch::skip() {
-    next_ = mouse_changes.end();
+    move_to(mouse_changes.end());
 }
 
 KeyLatch::KeyLatch(KeyMeaning meaning) : meaning_(meaning), next_(key_changes.end()) {}

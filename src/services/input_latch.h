@@ -47,8 +47,11 @@ constexpr int LATCH_ALL_BUTTONS = 7;
 
 // One place where the game polls the mouse. poll() gives the next recorded change of the
 // watched buttons that this place has not seen yet, with the pointer where it was at that
-// change; when there is none, the pointer and buttons as they stand. Changes of the other
-// buttons pass unseen. A latch begins when it is made: what happened before is no news to it.
+// change; when there is none, the pointer where it stands with the buttons as the last change
+// left them. Changes of the other buttons pass unseen. The buttons are never read from
+// mouse_b: a press the library has put there but not yet reported through its callback is
+// taken at the next poll, with the place it was made, and never twice. A latch begins when it
+// is made: what happened before is no news to it.
 class ButtonLatch {
   public:
     explicit ButtonLatch(int watched_buttons);
@@ -57,9 +60,12 @@ class ButtonLatch {
     void skip();
 
   private:
+    void move_to(uint64_t next);
+
     int watched_;
-    uint64_t next_; // the first recorded change not read yet
-    int last_ = 0;  // the buttons the previous poll gave
+    uint64_t next_;    // the first recorded change not read yet
+    int recorded_ = 0; // the buttons after the last change read
+    int last_ = 0;     // the buttons the previous poll gave
 };
 
 // What a key does, as bits of the caller's choosing, from its scancode and the character it

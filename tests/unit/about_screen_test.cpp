@@ -6,6 +6,7 @@
 
 #include "board/rules.h"
 #include "game_datafile.h"
+#include "library_input.h"
 #include "screens/about_screen.h"
 #include "state/language.h"
 #include "state/timers.h"
@@ -33,9 +34,7 @@ BITMAP* seen_at_second_pass = nullptr;
 void play_script() {
     const std::size_t step = static_cast<std::size_t>(passes);
     const MouseStep s = step < script->size() ? (*script)[step] : MouseStep{true, step % 2 == 0};
-    mouse_x = s.on_ok ? OK_CENTRE_X : OFF_X;
-    mouse_y = s.on_ok ? OK_CENTRE_Y : OFF_Y;
-    mouse_b = s.left ? 1 : 0;
+    library_mouse(s.on_ok ? OK_CENTRE_X : OFF_X, s.on_ok ? OK_CENTRE_Y : OFF_Y, s.left ? 1 : 0);
     ++passes;
     if (passes == 2 && seen_at_second_pass != nullptr)
         blit(screen, seen_at_second_pass, 0, 0, 0, 0, 800, 600);
@@ -67,7 +66,7 @@ class About : public ::testing::Test {
         destroy_bitmap(before);
         for (int i = 0; i < KEY_MAX; ++i)
             key[i] = 0;
-        mouse_b = 0;
+        library_mouse(mouse_x, mouse_y, 0);
         language = LANG_ENGLISH;
         font = datafile_font(LV_FONT_TEXT_TXT);
         script = nullptr;

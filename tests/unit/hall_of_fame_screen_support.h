@@ -13,6 +13,7 @@
 #include "board/board.h"
 #include "board/rules.h"
 #include "game_datafile.h"
+#include "library_input.h"
 #include "records/hall_of_fame_file.h"
 #include "records/hall_of_fame_table.h"
 #include "records_test_files.h"
@@ -55,9 +56,7 @@ class HallOfFameFixture : public ::testing::Test {
         result_offered = false;
         new_rank = 0;
         hall_of_fame_requested = false;
-        mouse_x = 799;
-        mouse_y = 599;
-        mouse_b = 0;
+        library_mouse(799, 599, 0);
     }
     void TearDown() override {
         std::filesystem::current_path(old_dir);
@@ -71,7 +70,7 @@ class HallOfFameFixture : public ::testing::Test {
         result_offered = false;
         new_rank = 0;
         hall_of_fame_requested = false;
-        mouse_b = 0;
+        library_mouse(mouse_x, mouse_y, 0);
         set_text_mode(BACKGROUND_COLOUR);
     }
 

@@ -163,11 +163,9 @@ class HallOfFameScreenCheck : public HallOfFameScreenResult {
     }
     void click_heroes_over_two_checks() {
         const HexButton& heroes = heroes_button();
-        mouse_x = heroes.x + heroes.radius;
-        mouse_y = heroes.y + heroes.radius;
-        mouse_b = 1;
+        library_mouse(heroes.x + heroes.radius, heroes.y + heroes.radius, 1);
         check_hall_of_fame();
-        mouse_b = 0;
+        library_mouse(heroes.x + heroes.radius, heroes.y + heroes.radius, 0);
         check_hall_of_fame();
     }
 
@@ -362,9 +360,7 @@ void play_script() {
     // Past the script's end, click "Ok" so that a faulty screen still closes.
     const MouseStep s =
         step < script->size() ? (*script)[step] : MouseStep{OK_X, BUTTONS_Y, step % 2 == 0};
-    mouse_x = s.x;
-    mouse_y = s.y;
-    mouse_b = s.left ? 1 : 0;
+    library_mouse(s.x, s.y, s.left ? 1 : 0);
     ++passes;
     if (passes == 2 && seen_at_second_pass != nullptr)
         blit(screen, seen_at_second_pass, 0, 0, 0, 0, 800, 600);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game_datafile.h"
+#include "library_input.h"
 #include "ui/hex_button.h"
 #include "view/colour.h"
 #include "view/legacy_text.h"
@@ -16,9 +17,7 @@ constexpr int BUTTON_X = 100;
 constexpr int BUTTON_Y = 50;
 
 void set_mouse(int x, int y, int buttons) {
-    mouse_x = x;
-    mouse_y = y;
-    mouse_b = buttons;
+    library_mouse(x, y, buttons);
 }
 
 // Screen points in the terms of the inside test: dx, dy relative to (x + 1, y + 1).
@@ -336,7 +335,7 @@ TEST_F(HexButtonDraw, AFreshButtonDrawsNothing) {
     // It can still be clicked.
     set_mouse(BUTTON_X + 34, BUTTON_Y + 29, 1);
     EXPECT_FALSE(button.update());
-    mouse_b = 0;
+    library_mouse(mouse_x, mouse_y, 0);
     EXPECT_TRUE(button.update());
 }
 

@@ -46,9 +46,9 @@ struct MouseCase {
 
 TEST_F(InputLatch, MouseChangesAsThePollsSeeThem) {
     const MouseCase cases[] = {
-        {"no change: the mouse as it stands",
+        {"no change: the pointer where it stands, the buttons as the callbacks left them",
          LATCH_ALL_BUTTONS,
-         {{SET, 10, 20, 0}, {POLL, 10, 20, 0}, {SET, 30, 40, 1}, {POLL, 30, 40, 1}}},
+         {{SET, 10, 20, 0}, {POLL, 10, 20, 0}, {SET, 30, 40, 1}, {POLL, 30, 40, 0}}},
         {"press and release between polls: down at one poll, up at the next",
          LATCH_ALL_BUTTONS,
          {{INPUT, 100, 100, 1},
@@ -104,16 +104,30 @@ TEST_F(InputLatch, MouseChangesAsThePollsSeeThem) {
         {"a right click alone is no news to the left button",
          LATCH_LEFT_BUTTON,
          {{INPUT, 9, 9, 2}, {INPUT, 9, 9, 0}, {SET, 11, 12, 0}, {POLL, 11, 12, 0}}},
-        {"the game reads the press before the callback has recorded it: still one press",
+        {"a press in mouse_b before its callback waits for it, and counts once",
          LATCH_ALL_BUTTONS,
          {{SET, 100, 100, 1},
-          {POLL, 100, 100, 1},
+          {POLL, 100, 100, 0},
           {CALLBACK, 0, 0, MOUSE_FLAG_LEFT_DOWN}, // the callback of that same press
           {POLL, 100, 100, 1},
           {SET, 100, 100, 0},
-          {POLL, 100, 100, 0},
+          {POLL, 100, 100, 1},
           {CALLBACK, 0, 0, MOUSE_FLAG_LEFT_UP}, // and of its release
+          {POLL, 100, 100, 0},
           {POLL, 100, 100, 0}}},
+        {"a poll that reads the pointer before a move and the buttons after the press that "
+         "followed it: the press is taken where it was made",
+         LATCH_LEFT_BUTTON,
+         {{SET, 799, 599, 1}, // the old place, and the new press already in mouse_b
+          {POLL, 799, 599, 0},
+          {SET, 395, 407, 1},
+          {CALLBACK, 0, 0, MOUSE_FLAG_MOVE | MOUSE_FLAG_LEFT_DOWN},
+          {SET, 395, 407, 0},
+          {CALLBACK, 0, 0, MOUSE_FLAG_LEFT_UP},
+          {SET, 799, 599, 0},
+          {POLL, 395, 407, 1},
+          {POLL, 395, 407, 0},
+          {POLL, 799, 599, 0}}},
         {"forgotten presses are no news",
          LATCH_ALL_BUTTONS,
          {{INPUT, 100, 100, 1}, {INPUT, 100, 100, 0}, {FORGET, 0, 0, 0}, {POLL, 100, 100, 0}}},

@@ -4,6 +4,7 @@
 
 #include "board/board.h"
 #include "game_datafile.h"
+#include "library_input.h"
 #include "state/language.h"
 #include "state/settings.h"
 #include "ui/hex_button.h"
@@ -18,9 +19,7 @@ namespace {
 void release_mouse_and_keys() {
     for (int i = 0; i < KEY_MAX; ++i)
         key[i] = 0;
-    mouse_x = 799; // on no button
-    mouse_y = 599;
-    mouse_b = 0;
+    library_mouse(799, 599, 0); // on no button
 }
 
 // Starts the library before the members that need it are built.
@@ -56,16 +55,15 @@ class MainMenu : public ::testing::Test {
 
     static void point_at(MenuButton which) {
         const HexButton& b = menu_button(which);
-        mouse_x = b.x + b.radius;
-        mouse_y = b.y + hex_metrics(b.radius).a;
+        library_mouse(b.x + b.radius, b.y + hex_metrics(b.radius).a, mouse_b);
     }
     static void press(MenuButton which) {
         point_at(which);
-        mouse_b = 1;
+        library_mouse(mouse_x, mouse_y, 1);
         poll_menu_controls();
     }
     static void release() {
-        mouse_b = 0;
+        library_mouse(mouse_x, mouse_y, 0);
         poll_menu_controls();
     }
     static void click(MenuButton which) {
