@@ -3,7 +3,8 @@
 // and key[] only tell how things stand at the moment they are read, so a press made and let go
 // between two polls would never be seen there. Here each place that polls sees every change
 // since its previous poll, one change per poll and in order: a quick press reads as held for
-// exactly one poll, two quick presses as two. A press still held reads as the library has it.
+// exactly one poll, two quick presses as two. A press still held reads as held, and the
+// pointer as it stands, until its release is recorded.
 //
 // The library calls the three callbacks below in its input thread. They only store into a
 // ring of atomics (one writer, any number of readers, each with its own position); everything
