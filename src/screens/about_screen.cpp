@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "board/rules.h"
+#include "platform/end_signals.h"
 #include "services/game_picture.h"
 #include "services/input_latch.h"
-#include "state/end_signals.h"
 #include "state/language.h"
 #include "state/timers.h"
 #include "ui/hex_button.h"

@@ -7,11 +7,11 @@
 
 #include "board/board.h"
 #include "board/rules.h"
+#include "platform/end_signals.h"
 #include "records/hall_of_fame_file.h"
 #include "screens/name_entry.h"
 #include "services/game_picture.h"
 #include "services/input_latch.h"
-#include "state/end_signals.h"
 #include "state/settings.h"
 #include "state/timers.h"
 #include "ui/hex_button.h"

@@ -2,10 +2,10 @@
 
 #include <allegro.h>
 
+#include "platform/end_signals.h"
 #include "records/hall_of_fame_file.h"
 #include "screens/hall_of_fame_screen.h"
 #include "services/game_picture.h"
-#include "state/end_signals.h"
 #include "view/hexagon.h"
 #include "view/legacy_text.h"
 #include "view/texts.h"

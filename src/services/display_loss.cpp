@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include <X11/Xlib.h>
-
+#include "platform/display_connection.h"
 #include "services/out_of_memory.h"
 
 namespace {
@@ -14,14 +13,10 @@ namespace {
 std::atomic<void (*)()> armed_save{nullptr};
 std::atomic<bool> ending{false};
 
-int display_lost(Display*) {
-    end_on_display_loss(errno);
-}
-
 } // namespace
 
 void watch_display_connection() {
-    XSetIOErrorHandler(display_lost);
+    on_display_connection_lost(end_on_display_loss);
 }
 
 void save_on_display_loss(void (*save)()) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/drawn_rows.h"
+#include "platform/pixel_layout.h"
 #include "state/picture_scale.h"
 
 namespace {
@@ -16,20 +18,16 @@ BITMAP* picture = nullptr; // the memory picture; nullptr at scale 1
 BITMAP* strip = nullptr;   // 800 k x STRIP_ROWS k, for the scaled rows on their way
 int scale = 1;
 bool swap_red_blue = false;
-void* library_write_bank = nullptr; // the picture's own row access, put back before it goes
 
-// Rows of the picture drawn on since the last present. The library reaches every row it
-// draws on through the bitmap's write_bank (a bitmap marked as a system bitmap gets no short
-// cut past it), so that is where the rows are noted.
+// Rows of the picture drawn on since the last present, as the library reaches them.
 bool drawn_rows[PICTURE_HEIGHT];
 bool any_row_drawn = false;
 
-uintptr_t note_drawn_row(BITMAP* bitmap, int row) {
+void note_drawn_row(int row) {
     if (row >= 0 && row < PICTURE_HEIGHT) {
         drawn_rows[row] = true;
         any_row_drawn = true;
     }
-    return reinterpret_cast<uintptr_t>(bitmap->line[row]);
 }
 
 void forget_drawn_rows() {
@@ -39,8 +37,14 @@ void forget_drawn_rows() {
 
 using Pixel = uint16_t;
 
-// The game's layout of 5-6-5 and the one with red and blue changed over.
-constexpr int GAME_RED_SHIFT = 11, GAME_GREEN_SHIFT = 5, GAME_BLUE_SHIFT = 0;
+// The game's layout of 5-6-5, and the one with red and blue changed over.
+constexpr PixelLayout16 GAME_LAYOUT = {11, 5, 0};
+constexpr PixelLayout16 SWAPPED_LAYOUT = {0, 5, 11};
+
+bool same_layout(PixelLayout16 a, PixelLayout16 b) {
+    return a.red_shift == b.red_shift && a.green_shift == b.green_shift &&
+           a.blue_shift == b.blue_shift;
+}
 
 // A picture pixel as the screen holds it.
 inline Pixel on_screen(Pixel p) {
@@ -119,9 +123,7 @@ bool make_memory_picture(int new_scale, bool swap) {
         return false;
     }
     clear_to_color(made, 0);
-    library_write_bank = made->write_bank;
-    made->id |= BMP_ID_SYSTEM;
-    made->write_bank = reinterpret_cast<void*>(note_drawn_row);
+    note_drawn_rows(made, note_drawn_row);
     picture = made;
     strip = made_strip;
     scale = new_scale;
@@ -131,23 +133,20 @@ bool make_memory_picture(int new_scale, bool swap) {
 }
 
 bool match_screen_layout() {
-    if (_rgb_r_shift_16 == GAME_RED_SHIFT && _rgb_g_shift_16 == GAME_GREEN_SHIFT &&
-        _rgb_b_shift_16 == GAME_BLUE_SHIFT)
+    const PixelLayout16 layout = library_pixel_layout_16();
+    if (same_layout(layout, GAME_LAYOUT))
         return true;
-    if (_rgb_r_shift_16 != GAME_BLUE_SHIFT || _rgb_g_shift_16 != GAME_GREEN_SHIFT ||
-        _rgb_b_shift_16 != GAME_RED_SHIFT)
+    if (!same_layout(layout, SWAPPED_LAYOUT))
         return true; // no other layout is known; the colours are left as the library has them
     if (!make_memory_picture(scale, true))
         return false;
-    _rgb_r_shift_16 = GAME_RED_SHIFT;
-    _rgb_b_shift_16 = GAME_BLUE_SHIFT;
+    set_library_pixel_layout_16(GAME_LAYOUT);
     return true;
 }
 
 void drop_enlarged_picture() {
     if (picture != nullptr) {
-        picture->id &= ~BMP_ID_SYSTEM;
-        picture->write_bank = library_write_bank;
+        stop_noting_drawn_rows(picture);
         destroy_bitmap(picture);
         destroy_bitmap(strip);
     }

@@ -4,10 +4,10 @@
 #include <atomic>
 
 #include "board/board.h"
+#include "platform/end_signals.h"
 #include "services/datafile.h"
 #include "services/game_picture.h"
 #include "services/input_latch.h"
-#include "state/end_signals.h"
 #include "state/language.h"
 #include "state/settings.h"
 #include "ui/hex_button.h"

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/window_watchdog.h"
 #include "desktop_window.h"
-#include "frame/watched_mode.h"
-#include "frame/window_watchdog.h"
+#include "frame/start_up.h"
 #include "x_session.h"
 
 namespace {

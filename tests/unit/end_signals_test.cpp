@@ -1,6 +1,6 @@
 #include <csignal>
 
-#include "state/end_signals.h"
+#include "platform/end_signals.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/library_settings.h"
+#include "platform/library_settings.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "state/end_signals.h"
 #include "hall_of_fame_screen_support.h"
+#include "platform/end_signals.h"
 #include "screens/name_entry.h"
 #include "view/texts.h"
 

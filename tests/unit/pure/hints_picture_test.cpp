@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "frame/hints_icon.h"
+#include "desktop/hints_picture.h"
 #include "window_icon_xpm.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "frame/window_watchdog.h"
+#include "desktop/window_watchdog.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "window_identity.h"
+#include "window_properties.h"
 
 #include <X11/Xatom.h>
 #include <allegro.h>
@@ -6,22 +6,14 @@
 #include <unistd.h>
 #include <xalleg.h>
 
-#include "frame/hints_icon.h"
-#include "frame/window_atoms.h"
-#include "window_icon_xpm.h" // drawn at build time by tools/make_data.cpp
+#include "platform/window_atoms.h"
 
-void prepare_window_identity() {
-    xwin_set_window_name(WINDOW_CLASS_NAME, WINDOW_CLASS);
-    install_window_atoms();
-    install_hints_icon();
-}
-
-void title_window() {
-    set_window_title(WINDOW_TITLE);
+void set_window_class(const char* instance_name, const char* class_name) {
+    xwin_set_window_name(instance_name, class_name);
 }
 
 // The managed window takes the properties: the library opens it with allegro_init and
-// maps it in set_gfx_mode. Xlib is safe to call here: see complete_window_identity.
+// maps it in set_gfx_mode. Xlib is safe to call here: see set_window_icon.
 void mark_window_process() {
     Display* display = _xwin.display;
     const Window window = _xwin.wm_window;
@@ -43,17 +35,18 @@ void mark_window_process() {
     XFlush(display);
 }
 
-// Xlib is safe to call here: the library has it locking itself (XInitThreads, which the game
-// pins on). The atom was looked up with the library's own; the property leaves with the
-// library's next flush, which its input thread makes every few milliseconds.
-void complete_window_identity() {
+// Xlib is safe to call here: the library has it locking itself (XInitThreads, which the
+// pinned library settings keep on). The atom was looked up with the library's own; the
+// property leaves with the library's next flush, which its input thread makes every few
+// milliseconds.
+void set_window_icon(ArgbIcon icon) {
     const Window window = _xwin.wm_window != None ? _xwin.wm_window : _xwin.window;
     if (_xwin.display != nullptr && window != None) {
-        Atom icon = net_wm_icon_atom();
-        if (icon == None)
-            icon = XInternAtom(_xwin.display, "_NET_WM_ICON", False);
-        XChangeProperty(_xwin.display, window, icon, XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(WINDOW_ICON_ARGB),
-                        static_cast<int>(sizeof WINDOW_ICON_ARGB / sizeof WINDOW_ICON_ARGB[0]));
+        Atom atom = net_wm_icon_atom();
+        if (atom == None)
+            atom = XInternAtom(_xwin.display, "_NET_WM_ICON", False);
+        XChangeProperty(_xwin.display, window, atom, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(icon.data()),
+                        static_cast<int>(icon.size()));
     }
 }

@@ -1,17 +1,14 @@
 #include "watched_mode.h"
 
-#include <cstdio>
 #include <string>
 #include <unistd.h>
 
 #include <allegro.h>
 #include <xalleg.h>
 
-#include "state/end_signals.h"
+#include "platform/end_signals.h"
 
 namespace {
-
-static_assert(WINDOW_WATCH_TIMES.limit == std::chrono::seconds(10), "the message names the limit");
 
 WindowWatch last_watch = WindowWatch::SHOWN;
 
@@ -69,12 +66,10 @@ class OwnConnection {
 // A released wait that did not end: the library is stuck somewhere else. A window of the
 // windowed mode leaves nothing of the display's to restore, so leaving at once is safe.
 void leave_at_once(WindowWatch why) {
-    if (why != WindowWatch::ENDED) {
-        std::fprintf(stderr, "%s\n", WINDOW_NOT_SHOWN_TEXT);
-        std::fflush(stderr);
-    }
     _exit(why == WindowWatch::ENDED ? 0 : 1);
 }
+
+void (*last_resort)(WindowWatch) = leave_at_once;
 
 // The window's map state, asked on the library's connection once its wait has ended.
 bool window_shown(Window window) {
@@ -94,13 +89,17 @@ int set_gfx_mode_watched(int card, int w, int h, int v_w, int v_h) {
 
     OwnConnection own(DisplayString(_xwin.display), window);
     const WindowWatchActions actions{[&own] { own.map_again(); }, [&own] { own.release(); },
-                                     end_signal_received, leave_at_once};
+                                     end_signal_received, last_resort};
     const int result = watch_window_opening([&] { return set_gfx_mode(card, w, h, v_w, v_h); },
                                             actions, WINDOW_WATCH_TIMES, last_watch);
     // The window manager may have mapped it just as the watchdog gave up.
     if (result == 0 && last_watch == WindowWatch::NOT_SHOWN && window_shown(window))
         last_watch = WindowWatch::SHOWN;
     return result;
+}
+
+void set_window_wait_last_resort(void (*ending)(WindowWatch why)) {
+    last_resort = ending != nullptr ? ending : leave_at_once;
 }
 
 WindowWatch last_window_watch() {

@@ -1,0 +1,167 @@
+#include "start_up.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+#include <allegro.h>
+
+#include "frame/graphics_mode.h"
+#include "platform/end_signals.h"
+#include "platform/library_settings.h"
+#include "platform/watched_mode.h"
+#include "platform/window_atoms.h"
+#include "platform/window_hints.h"
+#include "platform/window_properties.h"
+#include "records/hall_of_fame_file.h"
+#include "records/preferences.h"
+#include "services/datafile.h"
+#include "services/display_loss.h"
+#include "services/game_picture.h"
+#include "services/game_pointer.h"
+#include "services/input_latch.h"
+#include "services/out_of_memory.h"
+#include "state/timers.h"
+#include "ui/main_menu.h"
+#include "view/colour.h"
+#include "view/legacy_text.h"
+#include "window_icon_xpm.h" // drawn at build time by tools/make_data.cpp
+
+namespace {
+
+static_assert(WINDOW_WATCH_TIMES.limit == std::chrono::seconds(10), "the message names the limit");
+
+const ArgbIcon WINDOW_ICON(std::begin(WINDOW_ICON_ARGB), std::end(WINDOW_ICON_ARGB));
+
+// An ending signal before the first frame ends the game here, with status 0: nothing has
+// changed yet, so nothing is saved. The library's exit handler puts the display back.
+void end_start_up_if_asked() {
+    if (end_signal_received())
+        std::exit(0);
+}
+
+// A wait for the window that the watchdog released and that still did not end: leave at once
+// (a window of the windowed mode leaves nothing of the display's to restore).
+void leave_stuck_window_wait(WindowWatch why) {
+    if (why != WindowWatch::ENDED) {
+        std::fprintf(stderr, "%s\n", WINDOW_NOT_SHOWN_TEXT);
+        std::fflush(stderr);
+    }
+    _exit(why == WindowWatch::ENDED ? 0 : 1);
+}
+
+} // namespace
+
+void prepare_library_start() {
+    guard_start_up_memory();
+    watch_display_connection();
+    set_uformat(U_ASCII);
+    pin_library_settings();
+    note_ignored_signals();
+    hold_end_signals(); // until the library's handlers have been replaced
+    set_window_class(WINDOW_CLASS_NAME, WINDOW_CLASS);
+    install_window_atoms();
+    install_hints_icon(WINDOW_ICON_XPM, WINDOW_ICON);
+}
+
+bool start_library() {
+    errno = 0;
+    if (allegro_init() != 0) {
+        if (errno == ENOMEM)
+            out_of_memory();
+        // Without a system driver every later call would crash: say why and stop here. With
+        // no display at all the library has no words of its own for it.
+        if (allegro_error[0] != '\0')
+            std::fprintf(stderr,
+                         "KALEVRIN couldn't start the game library (%s). Is there an X display?\n",
+                         allegro_error);
+        else
+            std::fprintf(stderr,
+                         "KALEVRIN couldn't start the game library. Is there an X display?\n");
+        return false;
+    }
+    install_end_signal_handlers();  // in place of the library's, which end without saving
+    set_window_title(WINDOW_TITLE); // before the window is shown, never under another name
+    mark_window_process();
+    install_keyboard();
+    install_timer();
+    install_mouse();
+    install_input_latch();
+    return true;
+}
+
+bool open_screen(int requested_scale) {
+    set_color_depth(GAME_COLOUR_DEPTH);
+    // The picture at a larger scale is made before the window, so that a scale that memory
+    // cannot hold gets the window of scale 1.
+    int scale = choose_picture_scale(requested_scale, get_desktop_resolution);
+    if (scale > 1 && !enlarge_picture(scale))
+        scale = 1;
+    end_start_up_if_asked();
+    set_window_wait_last_resort(leave_stuck_window_wait);
+    errno = 0;
+    if (open_game_screen(set_gfx_mode_watched, scale) != 0) {
+        if (errno == ENOMEM)
+            out_of_memory();
+        show_start_up_message("GFX error: %s", allegro_error);
+        allegro_exit();
+        return false;
+    }
+    end_start_up_if_asked();
+    if (last_window_watch() == WindowWatch::NOT_SHOWN) {
+        std::fprintf(stderr, "%s\n", WINDOW_NOT_SHOWN_TEXT);
+        allegro_exit();
+        return false;
+    }
+    if (scale == 1)
+        drop_enlarged_picture(); // the larger window could not be had
+    match_screen_layout();       // before the datafile's pictures load
+    set_window_icon(WINDOW_ICON);
+    show_game_pointer();
+    install_int_ex(timer_tick, TICK_TIMER_PERIOD);
+    install_int_ex(timer_second, SECOND_TIMER_PERIOD);
+    set_text_mode(BACKGROUND_COLOUR);
+    return true;
+}
+
+bool load_game_datafile() {
+    std::string damage;
+    int read_error = 0;
+    datafile = load_checked_datafile(DATAFILE_NAME, damage, &read_error);
+    if (datafile == nullptr) {
+        if (read_error == ENOMEM)
+            out_of_memory();
+        if (!damage.empty())
+            show_start_up_message("lorvenk.dat couldn't be loaded.\n%s", damage.c_str());
+        else if (read_error != 0)
+            show_start_up_message("lorvenk.dat couldn't be loaded.\n%s.",
+                                  std::strerror(read_error));
+        else
+            show_start_up_message("lorvenk.dat couldn't be loaded.");
+        allegro_exit();
+        return false;
+    }
+    font = datafile_font(LV_FONT_TEXT_TXT);
+    return true;
+}
+
+bool set_up_game() {
+    load_hall_of_fame(hall_of_fame);
+    if (!build_menu()) {
+        show_start_up_message("Not enough memory for the buttons.");
+        allegro_exit();
+        return false;
+    }
+    load_preferences();
+    mark_selected_difficulty();
+    // From here on a lost display keeps the settings; before, they are the file's anyway.
+    save_on_display_loss([] { save_preferences(); });
+
+    set_text_mode(BACKGROUND_COLOUR);
+    end_start_up_if_asked();
+    return true;
+}

@@ -1,0 +1,3 @@
+// The desktop's arithmetic, which builds without the game library, reaching for it: must not
+// build.
+#include <allegro.h>
