@@ -1,17 +1,18 @@
 // The logic tick and mine laying; a logic tick has 20 ms, shared with the frame's drawing.
 #include <cstdlib>
 
-#include <allegro.h>
 #include <benchmark/benchmark.h>
 
 #include "board/board.h"
 #include "board/board_geometry.h"
 #include "board/cell_change_queue.h"
 #include "board/rules.h"
-#include "services/mouse_sample.h"
 #include "state/settings.h"
 
 namespace {
+
+// The mouse as the ticks below see it: the rules are timed, not the reading of the mouse.
+MouseSample mouse{0, 0, 0};
 
 void start_board(int32_t level, int32_t side, int32_t mines) {
     difficulty = level;
@@ -27,13 +28,13 @@ void start_board(int32_t level, int32_t side, int32_t mines) {
 
 void point_at(Position cell) {
     const Position corner = cell_corner(cell.x, cell.y);
-    mouse_x = corner.x + 10;
-    mouse_y = corner.y + 11;
+    mouse.x = corner.x + 10;
+    mouse.y = corner.y + 11;
 }
 
 void tick(int buttons) {
-    mouse_b = buttons;
-    process_tick(sample_mouse());
+    mouse.buttons = buttons;
+    process_tick(mouse);
 }
 
 // The common tick: no button, the pointer resting on a covered cell of the largest board.
@@ -47,9 +48,9 @@ void BM_TickOverCoveredCell(benchmark::State& state) {
         return;
     }
     point_at(cell);
-    mouse_b = 0;
+    mouse.buttons = 0;
     for (auto _ : state) {
-        process_tick(sample_mouse());
+        process_tick(mouse);
         benchmark::DoNotOptimize(board.view);
     }
     if (!change_queue.empty())

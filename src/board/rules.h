@@ -19,8 +19,9 @@ extern bool seed_pending;   // the random generator has not been seeded yet in t
 // Per-game reset: no button held, no chord, no position hovered yet.
 void reset_pointer_state();
 
-// The mouse as one tick sees it: the pointer's position on the screen and its buttons
-// (1 left, 2 right, 4 middle), as the game library reports them.
+// The mouse as one tick sees it: the pointer's position on the game's 800 x 600 picture, at
+// the press or release the tick takes or where it stands, and the buttons (1 left, 2 right,
+// 4 middle) after it.
 struct MouseSample {
     int x;
     int y;

@@ -10,13 +10,6 @@
 #include "view/board_view.h"
 #include "view/colour.h"
 
-namespace {
-
-constexpr int CLOCK_FRAME_X = 342;
-constexpr int CLOCK_FRAME_Y = 2;
-
-} // namespace
-
 void draw_game_screen() {
     // Pointer out first, then the screen: no mouse call may wait while the screen is held.
     scare_mouse();

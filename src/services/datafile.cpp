@@ -17,12 +17,8 @@ namespace {
 
 constexpr int SCREEN_WIDTH = 800;
 constexpr int SCREEN_HEIGHT = 600;
-constexpr int CELL_WIDTH = 20;   // a cell picture is drawn at the cell's corner and must not
-constexpr int CELL_HEIGHT = 22;  // spill onto its neighbours
-constexpr int EMBLEM_WIDTH = 26; // the area copied onto a language button
-constexpr int EMBLEM_HEIGHT = 16;
-constexpr int CLOCK_FRAME_X = 342; // where the picture behind the clock is drawn
-constexpr int CLOCK_FRAME_Y = 2;
+constexpr int CELL_WIDTH = 20;       // a cell picture is drawn at the cell's corner and must not
+constexpr int CELL_HEIGHT = 22;      // spill onto its neighbours
 constexpr int TEXT_LINE_HEIGHT = 10; // the status lines lie ten pixels apart
 
 // What the game needs of each object: its kind, and the size of a picture or the height of

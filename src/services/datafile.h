@@ -11,6 +11,14 @@ constexpr const char* DATAFILE_NAME = "lorvenk.dat";
 // Far above the game's own datafile (about 33 KB): anything larger is not ours.
 constexpr size_t DATAFILE_SIZE_LIMIT = size_t{1} << 20;
 
+// Where the game draws two of the datafile's pictures, which the load checks them against: the
+// area of an emblem copied onto a language button, and the place of the picture behind the
+// clock.
+constexpr int EMBLEM_WIDTH = 26;
+constexpr int EMBLEM_HEIGHT = 16;
+constexpr int CLOCK_FRAME_X = 342;
+constexpr int CLOCK_FRAME_Y = 2;
+
 extern DATAFILE* datafile;
 
 inline BITMAP* datafile_bitmap(int index) {

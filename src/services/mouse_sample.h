@@ -6,10 +6,8 @@
 #include "board/rules.h"
 #include "services/input_latch.h"
 
-// The pointer's position on the picture (the library's position on the screen divided by the
-// picture's scale) and the buttons as the library sees them now.
-MouseSample sample_mouse();
-
 // What the poll site that `latch` stands for sees at this poll: the next press or release it
-// has not seen yet, where it was made, or else the mouse as it stands.
+// has not seen yet, where it was made, or else the pointer as it stands with the buttons as
+// the last change left them; the position is the library's on the screen divided by the
+// picture's scale.
 MouseSample sample_mouse(ButtonLatch& latch);

@@ -14,7 +14,9 @@ constexpr int32_t BUTTON_PRESSED = 1;         // pressed here and the pointer is
 constexpr int32_t BUTTON_PRESS_ELSEWHERE = 2; // pressed off it: ignore the mouse until release
 constexpr int32_t BUTTON_DRAGGED_OFF = 3;     // pressed here, pointer moved off: raised
 
-constexpr int32_t BUTTON_SHAPE_HEXAGON = 2; // the only shape there is
+// Every button of the game is made with this shape code; a button made with any other is never
+// pressed (the pointer is never inside it).
+constexpr int32_t BUTTON_SHAPE_HEXAGON = 2;
 
 class HexButton {
   public:
@@ -48,7 +50,7 @@ class HexButton {
     int32_t state;
     BITMAP* face_up;   // owned; shown whenever `state` is not BUTTON_PRESSED
     BITMAP* face_down; // owned; shown while `state` is BUTTON_PRESSED
-    int32_t x;         // top-left corner of the faces on the screen
+    int32_t x;         // top-left corner of the faces on the picture
     int32_t y;
     int32_t radius; // side length of the hexagon, half its width
     int32_t size;   // 2 * radius + 1: width and height of both faces

@@ -15,6 +15,7 @@
 #include "view/colour.h"
 #include "view/hexagon.h"
 #include "view/legacy_text.h"
+#include "view/status_display.h"
 #include "view/texts.h"
 
 bool new_game_requested = false;
@@ -55,9 +56,8 @@ constexpr MenuButton LARGE_BUTTONS[] = {MENU_BUTTON_START,  MENU_BUTTON_QUIT, ME
                                         MENU_BUTTON_MEDIUM, MENU_BUTTON_HARD, MENU_BUTTON_HEROES,
                                         MENU_BUTTON_ABOUT};
 
-// The emblem copied onto each language button: its top-left 26 x 16 pixels.
-constexpr int EMBLEM_WIDTH = 26;
-constexpr int EMBLEM_HEIGHT = 16;
+// The emblem copied onto each language button: its top-left EMBLEM_WIDTH x EMBLEM_HEIGHT
+// pixels.
 constexpr int EMBLEM_UP_X = 8, EMBLEM_UP_Y = 10;
 constexpr int EMBLEM_DOWN_X = 9, EMBLEM_DOWN_Y = 11;
 
@@ -67,7 +67,6 @@ constexpr int SIDE_LABEL_Y = 25;
 constexpr int CELL_COUNT_Y = 40;
 constexpr int MINE_PICTURE_X = 597, MINE_PICTURE_Y = 67;
 constexpr int MINE_LINE_X = 619, MINE_LINE_Y = 73;
-constexpr int VSYNC_X = 720, VSYNC_Y = 590;
 
 // The buttons live until the process ends. They are never destroyed: at exit the library has
 // already shut down, and bitmaps may no longer be destroyed then.
@@ -254,8 +253,7 @@ void draw_menu_panel() {
     draw_sprite(game_picture(), datafile_bitmap(LV_CELL_MINE_BMP), MINE_PICTURE_X, MINE_PICTURE_Y);
     print_text(game_picture(), font, MINE_LINE_X, MINE_LINE_Y, PANEL_TEXT_COLOUR, ": %d (%d%%)",
                mine_count, mine_percentage(mine_count, board.cell_count));
-    print_text(game_picture(), font, VSYNC_X, VSYNC_Y, PANEL_TEXT_COLOUR, "%s",
-               vsync_enabled ? "vsync on " : "vsync off");
+    draw_vsync_line();
 }
 
 void draw_all_menu_buttons() {

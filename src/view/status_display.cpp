@@ -104,8 +104,12 @@ void draw_status() {
     if (rate != last_drawn_rate) {
         set_text_mode(BACKGROUND_COLOUR);
         print_text(game_picture(), font, FPS_X, FPS_Y, PANEL_TEXT_COLOUR, "FPS: %d   ", rate);
-        print_text(game_picture(), font, VSYNC_X, VSYNC_Y, PANEL_TEXT_COLOUR, "%s",
-                   vsync_enabled ? "vsync on " : "vsync off");
+        draw_vsync_line();
         last_drawn_rate = rate;
     }
+}
+
+void draw_vsync_line() {
+    print_text(game_picture(), font, VSYNC_X, VSYNC_Y, PANEL_TEXT_COLOUR, "%s",
+               vsync_enabled ? "vsync on " : "vsync off");
 }

@@ -17,3 +17,7 @@ void reset_status();
 
 // The clock bookkeeping, then every line whose value changed, on the screen.
 void draw_status();
+
+// The vsync line, "vsync on " or "vsync off", in the text mode set: drawn with the frame rate,
+// and by the menu with the side panel.
+void draw_vsync_line();

@@ -8,6 +8,7 @@
 #include "board/board.h"
 #include "board/board_geometry.h"
 #include "game_datafile.h"
+#include "library_input.h"
 #include "services/game_picture.h"
 #include "services/mouse_sample.h"
 #include "state/settings.h"
@@ -221,18 +222,24 @@ TEST_P(ScaledPicture, ThePointerIsReadInPicturePositions) {
         {400 * k + k - 1, 300 * k, 400, 300},
         {800 * k - 1, 600 * k - 1, 799, 599},
     };
+    ButtonLatch latch{LATCH_ALL_BUTTONS};
     for (const auto& c : cases) {
-        mouse_x = c.screen_x;
-        mouse_y = c.screen_y;
-        mouse_b = 5;
-        const MouseSample sample = sample_mouse();
-        EXPECT_EQ(sample.x, c.x) << c.screen_x;
-        EXPECT_EQ(sample.y, c.y) << c.screen_y;
-        EXPECT_EQ(sample.buttons, 5);
+        // A press where the case says, then the pointer away: the press is read where it was
+        // made, and the pointer where it stands.
+        library_mouse(c.screen_x, c.screen_y, 5);
+        library_mouse(0, 0, 5);
+        const MouseSample pressed = sample_mouse(latch);
+        EXPECT_EQ(pressed.x, c.x) << c.screen_x;
+        EXPECT_EQ(pressed.y, c.y) << c.screen_y;
+        EXPECT_EQ(pressed.buttons, 5);
+        library_mouse(c.screen_x, c.screen_y, 0);
+        sample_mouse(latch);
+        const MouseSample resting = sample_mouse(latch);
+        EXPECT_EQ(resting.x, c.x) << c.screen_x;
+        EXPECT_EQ(resting.y, c.y) << c.screen_y;
+        EXPECT_EQ(resting.buttons, 0);
     }
-    mouse_x = 0;
-    mouse_y = 0;
-    mouse_b = 0;
+    library_mouse(0, 0, 0);
 }
 
 // A screen whose 16-bit layout has blue in the high bits, as the library lays it out on a
