@@ -42,6 +42,9 @@ constexpr int HALL_PROBE_X = 160, HALL_PROBE_Y = 160;
 constexpr int HALL_PROBE_2_X = 640, HALL_PROBE_2_Y = 440;
 constexpr int EASY_SIDE = 5, EASY_MINES = 10;
 constexpr auto ROBOT_TIME_BOUND = std::chrono::minutes(4);
+// A server resource that keeps the X cursor library from showing colour cursors: the game
+// then draws its pointer into the picture.
+constexpr const char* DRAWN_POINTER = "Xcursor.core: true\n";
 // The hall-of-fame file: Easy's first row's name.
 constexpr size_t EASY_FIRST_NAME = 4;
 
@@ -261,11 +264,14 @@ TEST_F(DesktopScale, ARobotWinsAtScaleTwoAndThePanelsOpenAndClose) {
 }
 
 // Moved over the board and over a panel, then parked again, the pointer leaves every pixel
-// as it found it; while it points, it is the library's arrow at the picture's scale.
+// as it found it; while it points, it is the library's arrow at the picture's scale. The
+// game draws the pointer into the picture itself where the server shows no colour cursors,
+// which this server is told; elsewhere it is the window's X cursor (pointer_test.cpp).
 TEST_F(DesktopScale, ThePointerLeavesNoStalePixels) {
     constexpr int k = 2;
     XSession x;
     ASSERT_NO_FATAL_FAILURE(start_desktop(x, 2560, 1440));
+    ASSERT_TRUE(x.set_resources(DRAWN_POINTER));
     GameProcess game;
     ASSERT_NO_FATAL_FAILURE(start_game(x, game, k));
     // Outside the frame-rate line and the parked pointer's corner, in window positions.
@@ -323,11 +329,13 @@ TEST_F(DesktopScale, ThePointerLeavesNoStalePixels) {
 }
 
 // A cell that opens under the pointer, which then moves away: where the arrow stood the cell
-// shows its new face, not a piece of the old one that the arrow covered.
+// shows its new face, not a piece of the old one that the arrow covered (a pointer the game
+// draws, as above).
 TEST_F(DesktopScale, ACellOpenedUnderThePointerKeepsNoPieceOfItsOldFace) {
     constexpr int k = 2, MEDIUM_SIDE = 10, MEDIUM_MINES = 50;
     XSession x;
     ASSERT_NO_FATAL_FAILURE(start_desktop(x, 2560, 1440));
+    ASSERT_TRUE(x.set_resources(DRAWN_POINTER));
     GameProcess game;
     ASSERT_NO_FATAL_FAILURE(start_game(x, game, k));
     RobotPlayer robot(x, MEDIUM_SIDE, MEDIUM_MINES);
