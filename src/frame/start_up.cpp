@@ -13,6 +13,7 @@
 #include "frame/graphics_mode.h"
 #include "platform/end_signals.h"
 #include "platform/library_settings.h"
+#include "platform/unwarped_pointer.h"
 #include "platform/watched_mode.h"
 #include "platform/window_atoms.h"
 #include "platform/window_hints.h"
@@ -90,6 +91,7 @@ bool start_library() {
     install_keyboard();
     install_timer();
     install_mouse();
+    keep_pointer_unwarped(); // before the screen opens: set_gfx_mode sets the position
     install_input_latch();
     return true;
 }
