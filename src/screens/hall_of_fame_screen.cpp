@@ -226,7 +226,8 @@ void show_hall_of_fame_screen(void (*each_pass)(), int (*read_key)()) {
     present_picture();
     unscare_mouse();
 
-    // No wait between passes, and no keys: only the two buttons close the panel.
+    // No keys: only the two buttons close the panel. Between passes the processor is given
+    // back for a millisecond, as in the about screen.
     for (;;) {
         if (each_pass != nullptr)
             each_pass();
@@ -244,6 +245,7 @@ void show_hall_of_fame_screen(void (*each_pass)(), int (*read_key)()) {
         // An ending signal closes the panel as Ok does; the frame loop then quits.
         if (ok_button->update() || end_signal_received())
             break;
+        rest(MODAL_PASS_REST_MS);
     }
 
     // The buttons lie inside the panel and go with it.

@@ -343,12 +343,14 @@ void poll_menu_controls() {
 }
 
 void wait_for_menu_keys(void (*each_pass)()) {
-    // A held key acts once: nothing else happens until it is let go.
+    // A held key acts once: nothing else happens until it is let go. The processor is given
+    // back for a millisecond between looks; the latch records the release meanwhile.
     for (;;) {
         if (each_pass != nullptr)
             each_pass();
         if (!board_keys_held() || end_signal_received())
             return;
+        rest(MODAL_PASS_REST_MS);
     }
 }
 
