@@ -55,6 +55,21 @@ void leave_stuck_window_wait(WindowWatch why) {
     _exit(why == WindowWatch::ENDED ? 0 : 1);
 }
 
+// A service of the library that would not start: out of memory, or another reason. Returns
+// false for the caller to pass on.
+bool library_service_failed(const char* what) {
+    const int reason = errno;
+    if (reason == ENOMEM)
+        out_of_memory();
+    if (reason != 0)
+        show_start_up_message("KALEVRIN couldn't start the game library's %s (%s).", what,
+                              std::strerror(reason));
+    else
+        show_start_up_message("KALEVRIN couldn't start the game library's %s.", what);
+    allegro_exit();
+    return false;
+}
+
 } // namespace
 
 void prepare_library_start() {
@@ -88,9 +103,19 @@ bool start_library() {
     install_end_signal_handlers();  // in place of the library's, which end without saving
     set_window_title(WINDOW_TITLE); // before the window is shown, never under another name
     mark_window_process();
-    install_keyboard();
-    install_timer();
-    install_mouse();
+    // The game cannot be played without any of the three: the timer paces it and runs its
+    // logic, the name entry needs the keyboard. Each may fail for want of memory (the timer's
+    // thread, the keyboard's input method).
+    const struct {
+        int (*install)();
+        const char* what;
+    } services[] = {
+        {install_keyboard, "keyboard"}, {install_timer, "timer"}, {install_mouse, "mouse"}};
+    for (const auto& service : services) {
+        errno = 0;
+        if (service.install() < 0)
+            return library_service_failed(service.what);
+    }
     keep_pointer_unwarped(); // before the screen opens: set_gfx_mode sets the position
     install_input_latch();
     return true;
@@ -124,8 +149,10 @@ bool open_screen(int requested_scale) {
     match_screen_layout();       // before the datafile's pictures load
     set_window_icon(WINDOW_ICON);
     show_game_pointer();
-    install_int_ex(timer_tick, TICK_TIMER_PERIOD);
-    install_int_ex(timer_second, SECOND_TIMER_PERIOD);
+    errno = 0;
+    if (install_int_ex(timer_tick, TICK_TIMER_PERIOD) < 0 ||
+        install_int_ex(timer_second, SECOND_TIMER_PERIOD) < 0)
+        return library_service_failed("timer");
     set_text_mode(BACKGROUND_COLOUR);
     return true;
 }
