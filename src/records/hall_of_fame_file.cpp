@@ -8,8 +8,10 @@ namespace {
 
 constexpr int ENTRY_SIZE = HALL_OF_FAME_NAME_SIZE + 4;
 
-void encode(const HallOfFameTable (&tables)[HALL_OF_FAME_TABLES],
-            unsigned char (&bytes)[HALL_OF_FAME_FILE_SIZE]) {
+} // namespace
+
+void encode_hall_of_fame(const HallOfFameTable (&tables)[HALL_OF_FAME_TABLES],
+                         unsigned char (&bytes)[HALL_OF_FAME_FILE_SIZE]) {
     unsigned char* at = bytes;
     for (const HallOfFameTable& table : tables) {
         put_int32_le(at, table.order);
@@ -21,6 +23,8 @@ void encode(const HallOfFameTable (&tables)[HALL_OF_FAME_TABLES],
         }
     }
 }
+
+namespace {
 
 void decode(const unsigned char (&bytes)[HALL_OF_FAME_FILE_SIZE],
             HallOfFameTable (&tables)[HALL_OF_FAME_TABLES]) {
@@ -44,7 +48,7 @@ void load_hall_of_fame(HallOfFameTable (&tables)[HALL_OF_FAME_TABLES], const cha
 
     // The file's bytes lie over the tables as far as it reaches, as a straight read would.
     unsigned char bytes[HALL_OF_FAME_FILE_SIZE];
-    encode(tables, bytes);
+    encode_hall_of_fame(tables, bytes);
     unsigned char read[HALL_OF_FAME_FILE_SIZE];
     const size_t count = read_file_start(path, read, sizeof read);
     std::memcpy(bytes, read, count);
@@ -56,8 +60,8 @@ void load_hall_of_fame(HallOfFameTable (&tables)[HALL_OF_FAME_TABLES], const cha
     }
 }
 
-void save_hall_of_fame(const HallOfFameTable (&tables)[HALL_OF_FAME_TABLES], const char* path) {
+bool save_hall_of_fame(const HallOfFameTable (&tables)[HALL_OF_FAME_TABLES], const char* path) {
     unsigned char bytes[HALL_OF_FAME_FILE_SIZE];
-    encode(tables, bytes);
-    replace_file(path, bytes, sizeof bytes);
+    encode_hall_of_fame(tables, bytes);
+    return save_game_file(path, bytes, sizeof bytes);
 }

@@ -59,7 +59,7 @@ void load_preferences(const char* path) {
     apply_preferences(read_preferences(path));
 }
 
-void save_preferences(const char* path) {
+bool save_preferences(const char* path) {
     const Preferences preferences = current_preferences();
     unsigned char bytes[PREFERENCES_FILE_SIZE];
     put_int32_le(bytes + DIFFICULTY_AT, preferences.difficulty);
@@ -67,5 +67,5 @@ void save_preferences(const char* path) {
     put_int32_le(bytes + MINE_COUNT_AT, preferences.mine_count);
     bytes[VSYNC_AT] = preferences.vsync_enabled ? 1 : 0;
     put_int32_le(bytes + LANGUAGE_AT, preferences.language);
-    replace_file(path, bytes, sizeof bytes);
+    return save_game_file(path, bytes, sizeof bytes);
 }

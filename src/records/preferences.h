@@ -33,5 +33,6 @@ void apply_preferences(const Preferences& preferences);
 // difficulty button is left to the menu.
 void load_preferences(const char* path = PREFERENCES_FILE_NAME);
 
-// Writes the settings in force. A failure leaves the old file as it was and is not reported.
-void save_preferences(const char* path = PREFERENCES_FILE_NAME);
+// Writes the settings in force. A failure leaves the old file as it was, says so on standard
+// error and returns false.
+bool save_preferences(const char* path = PREFERENCES_FILE_NAME);
