@@ -13,6 +13,7 @@
 #include "frame/start_up.h"
 #include "platform/startup_stamp.h"
 #include "records/preferences.h"
+#include "records/unsaved_hall_of_fame.h"
 #include "screens/about_screen.h"
 #include "screens/hall_of_fame_screen.h"
 #include "services/datafile.h"
@@ -111,6 +112,9 @@ void start_board() {
 
 [[noreturn]] void shut_down() {
     save_preferences();
+    // A record whose save failed (a full disk) is tried once more.
+    if (hall_of_fame_unsaved())
+        save_changed_hall_of_fame(hall_of_fame);
     unload_datafile(datafile);
     datafile = nullptr;
     std::exit(0);

@@ -20,6 +20,7 @@
 #include "platform/window_properties.h"
 #include "records/hall_of_fame_file.h"
 #include "records/preferences.h"
+#include "records/unsaved_hall_of_fame.h"
 #include "services/datafile.h"
 #include "services/display_loss.h"
 #include "services/game_picture.h"
@@ -187,8 +188,12 @@ bool set_up_game() {
     }
     load_preferences();
     mark_selected_difficulty();
-    // From here on a lost display keeps the settings; before, they are the file's anyway.
-    save_on_display_loss([] { save_preferences(); });
+    // From here on a lost display keeps the settings, and a record the file does not hold
+    // yet; before, they are the files' anyway.
+    save_on_display_loss([] {
+        save_preferences();
+        save_published_hall_of_fame();
+    });
 
     set_text_mode(BACKGROUND_COLOUR);
     end_start_up_if_asked();

@@ -9,6 +9,7 @@
 #include "board/rules.h"
 #include "platform/end_signals.h"
 #include "records/hall_of_fame_file.h"
+#include "records/unsaved_hall_of_fame.h"
 #include "screens/name_entry.h"
 #include "services/game_picture.h"
 #include "services/input_latch.h"
@@ -103,7 +104,7 @@ void draw_row(BITMAP* panel, const HallOfFameEntry& entry, int row, int highligh
 // "Clear": the shown table gets its default rows in the current language; `order` stays.
 void clear_table(HallOfFameTable& table) {
     table.fill(pick_text(TEXT_NOBODY), DEFAULT_HALL_OF_FAME_VALUE);
-    save_hall_of_fame(hall_of_fame);
+    save_changed_hall_of_fame(hall_of_fame);
     hall_of_fame_requested = true;
 }
 
@@ -166,8 +167,10 @@ void offer_hall_of_fame_result() {
         return; // a custom game has no table
     result_offered = true;
     new_rank = table->insert("", shown_time);
-    if (new_rank != 0)
+    if (new_rank != 0) {
+        hall_of_fame_changed(hall_of_fame); // the time is kept even before a name is typed
         hall_of_fame_requested = true;
+    }
 }
 
 void check_hall_of_fame() {
@@ -198,7 +201,7 @@ void show_hall_of_fame_screen(void (*each_pass)(), int (*read_key)()) {
     if (panel == nullptr || saved == nullptr || !ok_button->ok() || !clear_button->ok()) {
         // The winner cannot type a name, but the time just entered still reaches the file.
         if (new_rank != 0)
-            save_hall_of_fame(hall_of_fame);
+            save_changed_hall_of_fame(hall_of_fame);
         finish_screen(panel, saved);
         clear_button.reset();
         ok_button.reset();

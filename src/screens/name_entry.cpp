@@ -1,9 +1,13 @@
 #include "name_entry.h"
 
+#include <algorithm>
 #include <allegro.h>
+#include <cstddef>
+#include <iterator>
 
 #include "platform/end_signals.h"
 #include "records/hall_of_fame_file.h"
+#include "records/unsaved_hall_of_fame.h"
 #include "screens/hall_of_fame_screen.h"
 #include "services/game_picture.h"
 #include "view/hexagon.h"
@@ -45,6 +49,17 @@ void show_key(const NameKeyResult& result, int r) {
     }
     present_picture();
     unscare_mouse();
+}
+
+// The halls of fame with the name of row `r` of `table` as typed so far, ended at `p`: what a
+// lost display saves if it comes before Enter.
+void publish_name_so_far(const HallOfFameTable& table, int r, int p) {
+    HallOfFameTable tables[HALL_OF_FAME_TABLES];
+    std::copy(std::begin(hall_of_fame), std::end(hall_of_fame), tables);
+    const ptrdiff_t shown = &table - hall_of_fame;
+    if (shown >= 0 && shown < HALL_OF_FAME_TABLES)
+        tables[shown].entries[r].name[p] = '\0';
+    hall_of_fame_changed(tables);
 }
 
 // readkey, but one that gives up when a signal asks the game to end.
@@ -101,9 +116,10 @@ void enter_name(HallOfFameTable& table, int r, int (*read_key)()) {
         if (result.action == NAME_KEY_FINISHED)
             break;
         show_key(result, r);
+        publish_name_so_far(table, r, p);
     }
 
-    save_hall_of_fame(hall_of_fame);
+    save_changed_hall_of_fame(hall_of_fame);
 
     set_text_mode(HALL_PANEL_COLOUR);
     scare_mouse();
