@@ -1384,6 +1384,10 @@ bool GameProcess::start(const std::string& display, const LaunchOptions& options
     const bool ignore_interrupt = options.ignore_interrupt;
     const uid_t user = options.user.value_or(0);
     const std::vector<std::pair<int, rlim_t>>& limits = options.limits;
+    const std::vector<std::pair<int, rlim_t>>& soft_limits = options.soft_limits;
+    const bool ignore_file_size_signal = std::any_of(
+        soft_limits.begin(), soft_limits.end(),
+        [](const std::pair<int, rlim_t>& limit) { return limit.first == RLIMIT_FSIZE; });
 
     const pid_t pid = fork();
     if (pid == 0) {
@@ -1400,6 +1404,16 @@ bool GameProcess::start(const std::string& display, const LaunchOptions& options
             if (setrlimit(resource, &both) != 0)
                 _exit(127);
         }
+        for (const auto& [resource, limit] : soft_limits) {
+            rlimit current{};
+            if (getrlimit(resource, &current) != 0)
+                _exit(127);
+            current.rlim_cur = limit;
+            if (setrlimit(resource, &current) != 0)
+                _exit(127);
+        }
+        if (ignore_file_size_signal)
+            signal(SIGXFSZ, SIG_IGN); // kept across execve
         dup2(null_fd, 0);
         dup2(out_fd, 1);
         dup2(err_fd, 2);
@@ -1422,6 +1436,18 @@ bool GameProcess::start(const std::string& display, const LaunchOptions& options
     setpgid(pid, pid); // also here, so that it holds before either side goes on
     pid_ = pid;
     step("the game started, pid " + std::to_string(pid));
+    return true;
+}
+
+bool GameProcess::set_soft_limit(int resource, rlim_t limit) {
+    rlimit current{};
+    if (pid_ <= 0 ||
+        prlimit(pid_, static_cast<__rlimit_resource>(resource), nullptr, &current) != 0)
+        return fail(errno_text("prlimit"));
+    current.rlim_cur = limit;
+    if (prlimit(pid_, static_cast<__rlimit_resource>(resource), &current, nullptr) != 0)
+        return fail(errno_text("prlimit"));
+    step("the game's limit " + std::to_string(resource) + " set to " + std::to_string(limit));
     return true;
 }
 

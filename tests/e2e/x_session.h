@@ -340,6 +340,10 @@ struct LaunchOptions {
     std::optional<uid_t> user;
     // Resource limits (RLIMIT_AS, RLIMIT_NOFILE, ...) set, soft and hard, before the game runs.
     std::vector<std::pair<int, rlim_t>> limits;
+    // Soft limits only, the hard ones left, so that GameProcess::set_soft_limit can lift them
+    // while the game runs. A file-size limit (RLIMIT_FSIZE) here makes a write past it fail
+    // as on a full disk (with EFBIG), instead of ending the game with SIGXFSZ.
+    std::vector<std::pair<int, rlim_t>> soft_limits;
     // Starts the game with SIGINT ignored, as a shell starts a background job.
     bool ignore_interrupt = false;
 };
@@ -394,6 +398,8 @@ class GameProcess {
     const std::optional<ExitStatus>& exit_status() const { return exit_status_; }
     // Kills the game and its descendants at once (SIGKILL) and reaps it.
     void kill_now();
+    // Sets a soft resource limit of the running game (prlimit), its hard one left.
+    bool set_soft_limit(int resource, rlim_t limit);
     // Stops the game (SIGSTOP) and waits until every thread of it has stopped, as a busy
     // machine would stall it; thaw (SIGCONT) lets it go on.
     bool freeze();
