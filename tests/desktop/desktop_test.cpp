@@ -56,11 +56,6 @@ constexpr uint16_t NAME_TYPED_COLOUR = 0x8284;
 // Plenty for an Easy game or several on a loaded machine.
 constexpr auto ROBOT_TIME_BOUND = std::chrono::minutes(4);
 
-bool hall_panel_shown(const Picture& window) {
-    return !window.empty() && window.at(HALL_PROBE_X, HALL_PROBE_Y) == 0x0252 &&
-           window.at(HALL_PROBE_2_X, HALL_PROBE_2_Y) == 0x0252;
-}
-
 std::string startup_wm_class() {
     std::ifstream entry(DESKTOP_ENTRY_PATH);
     std::string line;

@@ -242,6 +242,13 @@ int MapRequestHolder::poll() {
     return requests_;
 }
 
+bool hall_panel_shown(const e2e::Picture& window) {
+    constexpr uint16_t PANEL_FACE = 0x0252;
+    constexpr int PROBE_1_X = 160, PROBE_1_Y = 160, PROBE_2_X = 640, PROBE_2_Y = 440;
+    return !window.empty() && window.at(PROBE_1_X, PROBE_1_Y) == PANEL_FACE &&
+           window.at(PROBE_2_X, PROBE_2_Y) == PANEL_FACE;
+}
+
 bool shows_small_board(e2e::XSession& x) {
     const std::optional<uint16_t> background = x.pixel(BACKGROUND_X, BACKGROUND_Y);
     const e2e::Picture corner =

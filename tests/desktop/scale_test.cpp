@@ -48,11 +48,6 @@ constexpr const char* DRAWN_POINTER = "Xcursor.core: true\n";
 // The hall-of-fame file: Easy's first row's name.
 constexpr size_t EASY_FIRST_NAME = 4;
 
-bool hall_panel_shown(const Picture& window) {
-    return !window.empty() && window.at(HALL_PROBE_X, HALL_PROBE_Y) == PANEL_COLOUR &&
-           window.at(HALL_PROBE_2_X, HALL_PROBE_2_Y) == PANEL_COLOUR;
-}
-
 // Picture positions where two raw frames differ, the first of a scale-1 frame (800 x 600)
 // and the second of the same frame at scale k, each of whose pixels must be a k x k block of
 // the same pixel; `ignore` leaves out picture positions. One line each, up to ten.
