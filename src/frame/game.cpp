@@ -11,6 +11,7 @@
 #include "board/rules.h"
 #include "frame/game_screen.h"
 #include "frame/start_up.h"
+#include "platform/centred_picture.h"
 #include "platform/startup_stamp.h"
 #include "records/preferences.h"
 #include "records/unsaved_hall_of_fame.h"
@@ -30,6 +31,9 @@
 #include "view/status_display.h"
 
 namespace {
+
+// A place of the game screen that only the background ever covers.
+constexpr int MARGIN_COLOUR_X = 5, MARGIN_COLOUR_Y = 300;
 
 // The mouse as the logic ticks see it: every press and release counts, one per tick.
 ButtonLatch tick_mouse{LATCH_ALL_BUTTONS};
@@ -102,6 +106,9 @@ void start_board() {
     change_queue.clear(); // changes pushed on the old board never reach the new one
     place_board(board_side);
     draw_game_screen();
+    // A window made larger than the picture shows it in the middle, the margins in the
+    // background's colour as the screen shows it at a place only the background covers.
+    keep_picture_centred(MARGIN_COLOUR_X * picture_scale(), MARGIN_COLOUR_Y * picture_scale());
     reset_status();
     reset_pointer_state();
     tick_mouse.skip(); // clicks on the board before this one are not for it
