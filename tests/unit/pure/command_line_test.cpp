@@ -182,9 +182,9 @@ TEST(CommandLine, EchoedArgumentsAreQuotedEscapedAndCut) {
 
 TEST(CommandLine, TheTextsSayWhatTheyMust) {
     const std::string help = help_text();
-    for (const char* word :
-         {"Usage: kalevrin [OPTION]...", "--scale=N", "--help", "--version", "lorvenk.dat",
-          "melhores.lvk", "prefere.lvk", "~/.local/share/kalevrin"})
+    for (const char* word : {"Usage: kalevrin [OPTION]...", "--scale=N", "--help", "--version",
+                             "lorvenk.dat", "melhores.lvk", "prefere.lvk",
+                             "~/.local/share/kalevrin", "Apply scaling\nthemselves", "fractional"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     EXPECT_EQ(version_text("1.2.3").rfind("KALEVRIN 1.2.3\n", 0), 0u);
     EXPECT_EQ(usage_hint(), "Try 'kalevrin --help' for more information.\n");
