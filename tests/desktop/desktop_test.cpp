@@ -222,6 +222,7 @@ TEST_F(Desktop, AManagedWindowWithItsTitleClassAndIconThatGrabsNothing) {
 
 TEST_F(Desktop, FirstFrameIsTheDepth16FrameUnderTheLibrarysConversion) {
     ASSERT_NO_FATAL_FAILURE(start_game());
+    ASSERT_TRUE(wait_until([&] { return first_frame_drawn(x_); })) << "no whole first frame";
     const std::vector<unsigned long> deep = x_.grab_raw();
 
     XSession x16;
@@ -231,6 +232,7 @@ TEST_F(Desktop, FirstFrameIsTheDepth16FrameUnderTheLibrarysConversion) {
     ASSERT_TRUE(game16.start(x16.display_name())) << game16.error();
     ASSERT_TRUE(x16.find_game_window(game16.pid())) << x16.error();
     ASSERT_TRUE(x16.park_pointer_seen()) << x16.error();
+    ASSERT_TRUE(wait_until([&] { return first_frame_drawn(x16); })) << "no whole first frame";
     const std::vector<unsigned long> shallow = x16.grab_raw();
 
     ASSERT_EQ(deep.size(), 800u * 600u);

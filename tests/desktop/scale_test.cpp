@@ -178,12 +178,14 @@ TEST_P(DesktopScaleChosen, TheFirstFrameIsTheScaleOneFrameInBlocks) {
     GameProcess game;
     ASSERT_NO_FATAL_FAILURE(start_game(large, game, size.scale));
     ASSERT_NO_FATAL_FAILURE(expect_fixed_window(large, 800 * size.scale, 600 * size.scale));
+    ASSERT_TRUE(wait_until([&] { return first_frame_drawn(large); })) << "no whole first frame";
     const std::vector<unsigned long> scaled = large.grab_raw();
 
     XSession usual;
     ASSERT_NO_FATAL_FAILURE(start_desktop(usual, 1024, 768));
     GameProcess game1;
     ASSERT_NO_FATAL_FAILURE(start_game(usual, game1, 1));
+    ASSERT_TRUE(wait_until([&] { return first_frame_drawn(usual); })) << "no whole first frame";
     const std::vector<unsigned long> shallow = usual.grab_raw();
 
     ASSERT_EQ(scaled.size(), 800u * 600u * size.scale * size.scale);

@@ -90,9 +90,24 @@ ExitStatus to_exit_status(int wait_status) {
     return status;
 }
 
+// What the file holds, as far as it can be read. Read with read(2): a file of /proc whose
+// process ends meanwhile fails to read (ESRCH), which an ifstream's buffer reports by throwing.
 std::string read_whole_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
+    return text;
 }
 
 // Arguments and environment as the char* arrays that execve wants, built before fork.
