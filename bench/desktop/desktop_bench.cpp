@@ -31,6 +31,7 @@ constexpr uint16_t PANEL_COLOUR = 0x0252;   // both panels' background
 constexpr int PANEL_PROBE_X = 210, PANEL_PROBE_Y = 160;
 constexpr int AWAY_X = 250, AWAY_Y = 585; // background
 constexpr auto IDLE_TIME = std::chrono::seconds(5);
+constexpr auto SETTLE_BETWEEN_PRESSES = std::chrono::milliseconds(100);
 
 // Resident memory of `pid` in kB, from /proc.
 long resident_kb(pid_t pid) {
@@ -104,6 +105,10 @@ void BM_PressToRepaint(benchmark::State& state) {
             state.SkipWithError(!sunk ? "the button never sank" : "the button never rose again");
             return;
         }
+        // The next press finds the game settled, as a player's does: it takes one recorded
+        // change of the button a poll, and a press right behind the release would wait a
+        // frame for the release to be taken first.
+        std::this_thread::sleep_for(SETTLE_BETWEEN_PRESSES);
     }
     state.counters["resident_kB"] = static_cast<double>(resident_kb(desktop.game.pid()));
 }
