@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int KEY_CODE_MASK = 0xFF; // readkey's low byte is the character code
+constexpr int KEY_CODE_MASK = 0xFF; // a name holds bytes
 
 // Screen position of name cell j of row r: its box and its text.
 int cell_left(int j, int r) {
