@@ -11,6 +11,7 @@
 #include <allegro.h>
 
 #include "frame/graphics_mode.h"
+#include "platform/composing_keyboard.h"
 #include "platform/end_signals.h"
 #include "platform/library_settings.h"
 #include "platform/watched_mode.h"
@@ -87,7 +88,7 @@ bool start_library() {
     install_end_signal_handlers();  // in place of the library's, which end without saving
     set_window_title(WINDOW_TITLE); // before the window is shown, never under another name
     mark_window_process();
-    install_keyboard();
+    install_composing_keyboard(install_keyboard); // dead keys compose under every locale
     install_timer();
     install_mouse();
     install_input_latch();

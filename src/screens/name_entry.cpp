@@ -6,13 +6,14 @@
 #include "records/hall_of_fame_file.h"
 #include "screens/hall_of_fame_screen.h"
 #include "services/game_picture.h"
+#include "state/code_page.h"
 #include "view/hexagon.h"
 #include "view/legacy_text.h"
 #include "view/texts.h"
 
 namespace {
 
-constexpr int KEY_CODE_MASK = 0xFF; // readkey's low byte is the character code
+constexpr int KEY_CODE_MASK = 0xFF; // a name holds bytes
 
 // Screen position of name cell j of row r: its box and its text.
 int cell_left(int j, int r) {
@@ -47,14 +48,15 @@ void show_key(const NameKeyResult& result, int r) {
     unscare_mouse();
 }
 
-// readkey, but one that gives up when a signal asks the game to end.
+// The character typed (ureadkey's whole Unicode value: readkey gives ^ for one above 255), but
+// one that gives up when a signal asks the game to end.
 int read_key_unless_ending() {
     while (!keypressed()) {
         if (end_signal_received())
             return NAME_KEY_ENTER;
         rest(1);
     }
-    return readkey();
+    return ureadkey(nullptr);
 }
 
 } // namespace
@@ -96,7 +98,12 @@ void enter_name(HallOfFameTable& table, int r, int (*read_key)()) {
     for (;;) {
         // An ending signal ends the name where the typing stands, as Enter would: the time
         // already won and the characters typed reach the file before the game quits.
-        const int k = end_signal_received() ? NAME_KEY_ENTER : read_key();
+        const int typed = end_signal_received() ? NAME_KEY_ENTER : read_key();
+        // Stored in the code page of the language's font; a character it cannot hold takes
+        // no cell.
+        const int k = code_page_byte(language, typed);
+        if (k == CODE_PAGE_REFUSED)
+            continue;
         const NameKeyResult result = apply_name_key(name, p, k);
         if (result.action == NAME_KEY_FINISHED)
             break;

@@ -65,9 +65,21 @@ constexpr uint32_t KEY_SCANCODE_BITS = 0x7F;
 constexpr uint32_t KEY_RELEASED = 0x80; // as the library marks a release to its callback
 constexpr int KEY_CHARACTER_SHIFT = 8;
 
+// Room for every Unicode value; all ones stands for a character not known.
+constexpr uint32_t KEY_CHARACTER_BITS = 0xFFFFFF;
+constexpr uint32_t KEY_CHARACTER_UNKNOWN = KEY_CHARACTER_BITS;
+
 uint32_t pack_key(int scancode, bool released, int character) {
+    const uint32_t typed = character == LATCH_CHARACTER_UNKNOWN
+                               ? KEY_CHARACTER_UNKNOWN
+                               : static_cast<uint32_t>(std::max(character, 0)) & KEY_CHARACTER_BITS;
     return (static_cast<uint32_t>(scancode) & KEY_SCANCODE_BITS) | (released ? KEY_RELEASED : 0) |
-           static_cast<uint32_t>(std::max(character, 0)) << KEY_CHARACTER_SHIFT;
+           typed << KEY_CHARACTER_SHIFT;
+}
+
+int unpack_character(uint32_t change) {
+    const uint32_t typed = change >> KEY_CHARACTER_SHIFT;
+    return typed == KEY_CHARACTER_UNKNOWN ? LATCH_CHARACTER_UNKNOWN : static_cast<int>(typed);
 }
 
 // The writer's own account of the keys, touched only by the library's input thread (atomic
@@ -82,11 +94,12 @@ void record_press(int scancode, int character) {
     key_changes.push(pack_key(scancode, false, character));
 }
 
-// A press whose character never came (Shift and the like) is recorded as typing none.
+// A press whose character never came (Shift, a dead key and the like) is recorded as one whose
+// character is unknown.
 void record_awaiting_press() {
     const int scancode = press_awaiting_character.exchange(-1, std::memory_order_relaxed);
     if (scancode >= 0)
-        record_press(scancode, 0);
+        record_press(scancode, LATCH_CHARACTER_UNKNOWN);
 }
 
 } // namespace
@@ -182,8 +195,7 @@ void KeyLatch::apply(uint32_t change) {
     if ((change & KEY_RELEASED) != 0)
         pressed_[scancode] = 0;
     else
-        pressed_[scancode] =
-            meaning_(static_cast<int>(scancode), static_cast<int>(change >> KEY_CHARACTER_SHIFT));
+        pressed_[scancode] = meaning_(static_cast<int>(scancode), unpack_character(change));
 }
 
 bool KeyLatch::read_until(uint64_t end) {
@@ -198,10 +210,12 @@ bool KeyLatch::read_until(uint64_t end) {
     return true;
 }
 
-// After changes were lost: the keys held are those key[] shows, by their scancodes.
+// After changes were lost: the keys held are those key[] shows, by their scancodes alone.
 void KeyLatch::restart_from_library(uint64_t end) {
     for (int scancode = 0; scancode < LATCH_SCANCODES; ++scancode)
-        pressed_[scancode] = scancode < KEY_MAX && key[scancode] != 0 ? meaning_(scancode, 0) : 0;
+        pressed_[scancode] = scancode < KEY_MAX && key[scancode] != 0
+                                 ? meaning_(scancode, LATCH_CHARACTER_UNKNOWN)
+                                 : 0;
     next_ = end;
 }
 
@@ -216,7 +230,7 @@ uint32_t KeyLatch::library_meanings() const {
     uint32_t meanings = 0;
     for (int scancode = 0; scancode < KEY_MAX; ++scancode)
         if (key[scancode] != 0)
-            meanings |= meaning_(scancode, 0);
+            meanings |= meaning_(scancode, LATCH_CHARACTER_UNKNOWN);
     return meanings;
 }
 

@@ -894,21 +894,32 @@ bool XSession::type_keysym(unsigned long keysym, bool instantly) {
         XGetKeyboardMapping(display_, static_cast<KeyCode>(first), last - first + 1, &per_key);
     if (map == nullptr)
         return false;
+    // The levels of the first group, in the core mapping's places: 1 and 2 (Shift), then 3
+    // (AltGr) and 4 (Shift and AltGr); a keysym is typed on the first level that has it.
+    const struct {
+        int index;
+        bool shift;
+        bool level3;
+    } levels[] = {{0, false, false}, {1, true, false}, {4, false, true}, {5, true, true}};
     int code = 0;
-    bool shifted = false;
-    for (int level = 0; level < std::min(per_key, 2) && code == 0; ++level)
-        for (int k = first; k <= last && code == 0; ++k)
-            if (map[(k - first) * per_key + level] == keysym) {
+    bool shifted = false, level3 = false;
+    for (const auto& level : levels)
+        for (int k = first; k <= last && code == 0 && level.index < per_key; ++k)
+            if (map[(k - first) * per_key + level.index] == keysym) {
                 code = k;
-                shifted = level == 1;
+                shifted = level.shift;
+                level3 = level.level3;
             }
-    const KeySym shift_sym = XK_Shift_L;
-    int shift_code = 0;
-    for (int k = first; k <= last && shift_code == 0; ++k)
-        if (map[(k - first) * per_key] == shift_sym)
-            shift_code = k;
+    const auto key_with = [&](KeySym sym) {
+        for (int k = first; k <= last; ++k)
+            if (map[(k - first) * per_key] == sym)
+                return k;
+        return 0;
+    };
+    const int shift_code = key_with(XK_Shift_L);
+    const int level3_code = key_with(XK_ISO_Level3_Shift);
     XFree(map);
-    if (code == 0 || (shifted && shift_code == 0))
+    if (code == 0 || (shifted && shift_code == 0) || (level3 && level3_code == 0))
         return false;
     const auto send = [&](int key, bool down) {
         XTestFakeKeyEvent(display_, static_cast<unsigned>(key), down ? True : False, CurrentTime);
@@ -918,12 +929,17 @@ bool XSession::type_keysym(unsigned long keysym, bool instantly) {
     };
     if (shifted)
         send(shift_code, true);
+    if (level3)
+        send(level3_code, true);
     send(code, true);
     send(code, false);
+    if (level3)
+        send(level3_code, false);
     if (shifted)
         send(shift_code, false);
     step("typed " + key_name(keysym) + " (key " + std::to_string(code) +
-         (shifted ? ", with Shift" : "") + (instantly ? ", instantly" : "") + ")");
+         (shifted ? ", with Shift" : "") + (level3 ? ", with AltGr" : "") +
+         (instantly ? ", instantly" : "") + ")");
     return true;
 }
 

@@ -272,9 +272,9 @@ TEST_F(MainMenu, SideAndMineCountControlsEndTheBoardEvenAtTheirLimits) {
         {MENU_BUTTON_SIDE_MINUS, 0, 2, 2, 1, 2, 2, 2},
         {MENU_BUTTON_SIDE_MINUS, KEY_DOWN, 10, 50, 9, 50, 9, 50},
         {MENU_BUTTON_MINES_PLUS, 0, 10, 50, 10, 51, 10, 51},
-        {MENU_BUTTON_MINES_PLUS, KEY_EQUALS, 10, 50, 10, 51, 10, 51},
+        {MENU_BUTTON_MINES_PLUS, KEY_PLUS_PAD, 10, 50, 10, 51, 10, 51},
         {MENU_BUTTON_MINES_MINUS, 0, 10, 2, 10, 1, 10, 2},
-        {MENU_BUTTON_MINES_MINUS, KEY_MINUS, 10, 50, 10, 49, 10, 49},
+        {MENU_BUTTON_MINES_MINUS, KEY_MINUS_PAD, 10, 50, 10, 49, 10, 49},
     };
     for (const auto& c : cases) {
         difficulty = DIFFICULTY_MEDIUM;
@@ -341,9 +341,12 @@ TEST_F(MainMenu, AHeldKeyKeepsItsButtonFromBeingPolled) {
     const struct {
         int held_key;
         MenuButton which;
-    } cases[] = {{KEY_ESC, MENU_BUTTON_QUIT},          {KEY_F2, MENU_BUTTON_START},
-                 {KEY_UP, MENU_BUTTON_SIDE_PLUS},      {KEY_DOWN, MENU_BUTTON_SIDE_MINUS},
-                 {KEY_EQUALS, MENU_BUTTON_MINES_PLUS}, {KEY_MINUS, MENU_BUTTON_MINES_MINUS}};
+    } cases[] = {{KEY_ESC, MENU_BUTTON_QUIT},
+                 {KEY_F2, MENU_BUTTON_START},
+                 {KEY_UP, MENU_BUTTON_SIDE_PLUS},
+                 {KEY_DOWN, MENU_BUTTON_SIDE_MINUS},
+                 {KEY_PLUS_PAD, MENU_BUTTON_MINES_PLUS},
+                 {KEY_MINUS_PAD, MENU_BUTTON_MINES_MINUS}};
     for (const auto& c : cases) {
         // Forced pressed with the mouse elsewhere: its next update would release it.
         menu_button(c.which).state = BUTTON_PRESSED;
@@ -388,7 +391,7 @@ void count_and_release() {
 }
 
 TEST_F(MainMenu, WaitsUntilTheBoardKeysAreReleased) {
-    for (int k : {KEY_F2, KEY_UP, KEY_DOWN, KEY_EQUALS, KEY_MINUS}) {
+    for (int k : {KEY_F2, KEY_UP, KEY_DOWN, KEY_PLUS_PAD, KEY_MINUS_PAD}) {
         held_key = k;
         key[k] = 1;
         wait_passes = 0;
@@ -396,8 +399,9 @@ TEST_F(MainMenu, WaitsUntilTheBoardKeysAreReleased) {
         wait_for_menu_keys(count_and_release);
         EXPECT_EQ(wait_passes, 1000) << k;
     }
-    // Other keys are not waited for.
-    for (int k : {KEY_ESC, KEY_F9, KEY_F10, KEY_A})
+    // Other keys are not waited for; nor KEY_EQUALS and KEY_MINUS seen only in key[], which
+    // the library gives to letters and dead keys on some layouts.
+    for (int k : {KEY_ESC, KEY_F9, KEY_F10, KEY_A, KEY_EQUALS, KEY_MINUS})
         key[k] = 1;
     wait_passes = 0;
     release_after = 0;
