@@ -4,6 +4,8 @@
 #                     package and its launcher), as many tests at once as the machine allows
 # make check-release  builds the game and the unit tests in Debug, as it is and with the flags of
 #                     a Debian package build, and runs the unit tests
+# make check-tsan     builds the game and the tests with ThreadSanitizer and runs the unit,
+#                     end-to-end and desktop tests
 # make soak           the soak test alone, SOAK_SECONDS (default 300) over each of its places
 # make package        builds build/kalevrin_<version>_<arch>.deb
 # make screenshots    runs the game under Xvfb and saves its pictures in docs/screenshots/
@@ -61,8 +63,8 @@ cmake --build $(1) -j $(JOBS) --target kalevrin unit_tests pure_unit_tests
 cd $(1) && $(CTEST) -L unit
 endef
 
-.PHONY: all deps build play check check-release soak package package-tree screenshots fuzz \
-        fuzz-build check-asan-e2e bench bench-startup bench-desktop format clean
+.PHONY: all deps build play check check-release check-tsan soak package package-tree screenshots \
+        fuzz fuzz-build check-asan-e2e bench bench-startup bench-desktop format clean
 
 all: build
 
@@ -103,6 +105,24 @@ check: deps fuzz-build
 check-release: deps
 	$(call unit_tree,build-debug,-DCMAKE_BUILD_TYPE=Debug)
 	$(call unit_tree,build-debug-dpkg,-DCMAKE_BUILD_TYPE=Debug $(DPKG_FLAGS))
+
+# ThreadSanitizer over the game, the unit tests and the tests that start the game. The library
+# is not instrumented: tests/tsan/suppressions.txt names the races inside it that the game
+# cannot reach. Every report also lands in build-tsan/tsan-reports/, and one there fails the
+# check even where no test looked at the status of the program that made it. The test that
+# starts the game in 16 MB of address space is left out: the sanitizer's own library does not
+# fit in it.
+TSAN_TREE := build-tsan
+check-tsan: deps
+	cmake -S . -B $(TSAN_TREE) $(TREE_OPTIONS) -DKALEVRIN_BENCH=OFF -DKALEVRIN_TSAN=ON
+	cmake --build $(TSAN_TREE) -j $(JOBS) --target kalevrin unit_tests pure_unit_tests e2e_tests \
+	    desktop_tests
+	rm -rf $(TSAN_TREE)/tsan-reports && mkdir -p $(TSAN_TREE)/tsan-reports
+	cd $(TSAN_TREE) && KALEVRIN_SOAK_SECONDS=$(CHECK_SOAK_SECONDS) \
+	    $(CTEST) -L 'unit|e2e|desktop' -E '^ResourceLimits\.LittleMemory'
+	@if [ -n "$$(ls -A $(TSAN_TREE)/tsan-reports)" ]; then \
+	  cat $(TSAN_TREE)/tsan-reports/*; echo "ThreadSanitizer reported the above"; exit 1; \
+	fi
 
 # The soak test alone, for SOAK_SECONDS over each of its places (make check gives it
 # CHECK_SOAK_SECONDS). Run straight, not through CTest, whose time limit is the other tests'.
