@@ -159,8 +159,10 @@ bool set_up_game() {
     }
     load_preferences();
     mark_selected_difficulty();
-    // From here on a lost display keeps the settings; before, they are the file's anyway.
-    save_on_display_loss([] { save_preferences(); });
+    // From here on a lost display keeps the settings; before, they are the file's anyway. It
+    // saves them as the game's thread last published them, whichever thread sees the loss.
+    publish_preferences();
+    save_on_display_loss([] { save_published_preferences(); });
 
     set_text_mode(BACKGROUND_COLOUR);
     end_start_up_if_asked();

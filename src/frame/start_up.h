@@ -35,5 +35,5 @@ bool load_game_datafile();
 
 // Once the datafile is loaded: the hall of fame, the menu (its buttons draw with the
 // datafile's pictures) and the preferences (which mark a menu button); from then on a lost
-// display keeps the settings.
+// display keeps the settings, as the game's thread last published them.
 bool set_up_game();
