@@ -91,6 +91,9 @@ bool start_library() {
     install_composing_keyboard(install_keyboard); // dead keys compose under every locale
     install_timer();
     install_mouse();
+    // Before the screen opens, so that a press made while the window comes up counts too; the
+    // library's calls of the mouse callback on this thread inside set_gfx_mode take the
+    // latch's writer lock, as the input thread's do.
     install_input_latch();
     return true;
 }

@@ -20,7 +20,7 @@ void prepare_library_start();
 
 // allegro_init, then the game's signal handlers in place of the library's, the window's
 // title, process and host (before the window is shown), the keyboard, the timer service, the
-// mouse and the input latch.
+// mouse and the input latch (before the screen opens: a press made meanwhile counts).
 bool start_library();
 
 // The screen: 800 k x 600 k at the scale asked for on the command line (0: the desktop's

@@ -11,10 +11,10 @@ namespace {
 
 // The library calls the callbacks from its input thread, and from the game's thread too:
 // set_gfx_mode ends by setting the mouse's range and putting the pointer in the middle of the
-// screen, and each of these runs mouse_callback there (update_mouse, in the library's
-// src/mouse.c), while the input thread may report a press. The writers take this lock, so
-// that each ring has one writer at a time; they hold it for a few stores and the readers
-// never take it.
+// screen, and each of these may run mouse_callback there (update_mouse, in the library's
+// src/mouse.c), while the input thread reports a press. The writers take this lock, so that
+// each ring has one writer at a time; they hold it for a few stores and take nothing else
+// under it, and the readers never take it.
 constinit std::mutex writer_lock;
 
 // A ring of changes with one writer at a time (under writer_lock) and readers on the game's
