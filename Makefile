@@ -98,10 +98,12 @@ check: deps fuzz-build
 
 # The build types that make check leaves out: it builds RelWithDebInfo as it is (build) and
 # Release with the package flags (build-package); Release as it is differs from that only by
-# the checks the package flags add. Debug is the one build without optimisation. With the
-# package flags a build type adds only -g to their -O2, or -O2 -g -DNDEBUG for RelWithDebInfo:
-# nothing the game and its tests compile depends on NDEBUG, so Debug there stands for
-# RelWithDebInfo too, and for a Debian build with the flags alone (build type None).
+# what the package flags add (fortify, the stack protector, format and date warnings, debug
+# information, relro, now), which takes no check away. Debug is the one build without
+# optimisation. With the package flags a build type adds only -g to their -O2, or
+# -O2 -g -DNDEBUG for RelWithDebInfo: nothing the game and its tests compile depends on
+# NDEBUG, so Debug there stands for RelWithDebInfo too, and for a Debian build with the flags
+# alone (build type None).
 check-release: deps
 	$(call unit_tree,build-debug,-DCMAKE_BUILD_TYPE=Debug)
 	$(call unit_tree,build-debug-dpkg,-DCMAKE_BUILD_TYPE=Debug $(DPKG_FLAGS))
