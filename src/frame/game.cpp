@@ -86,6 +86,7 @@ void run_frames() {
             show_about_screen();
         check_hall_of_fame();
         poll_menu();
+        publish_preferences(); // the menu changes the settings
         run_logic_ticks();
         frames_this_second.fetch_add(1);
         if (new_game_requested)
@@ -107,6 +108,7 @@ void start_board() {
     reset_hall_of_fame_state();
     new_game_requested = false;
     quit_requested = false;
+    publish_preferences(); // the new board bounds the side and mines, the panel the language
 }
 
 [[noreturn]] void shut_down() {

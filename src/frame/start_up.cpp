@@ -91,6 +91,9 @@ bool start_library() {
     install_composing_keyboard(install_keyboard); // dead keys compose under every locale
     install_timer();
     install_mouse();
+    // Before the screen opens, so that a press made while the window comes up counts too; the
+    // library's calls of the mouse callback on this thread inside set_gfx_mode take the
+    // latch's writer lock, as the input thread's do.
     install_input_latch();
     return true;
 }
@@ -159,8 +162,10 @@ bool set_up_game() {
     }
     load_preferences();
     mark_selected_difficulty();
-    // From here on a lost display keeps the settings; before, they are the file's anyway.
-    save_on_display_loss([] { save_preferences(); });
+    // From here on a lost display keeps the settings; before, they are the file's anyway. It
+    // saves them as the game's thread last published them, whichever thread sees the loss.
+    publish_preferences();
+    save_on_display_loss([] { save_published_preferences(); });
 
     set_text_mode(BACKGROUND_COLOUR);
     end_start_up_if_asked();

@@ -6,9 +6,11 @@
 // exactly one poll, two quick presses as two. A press still held reads as held, and the
 // pointer as it stands, until its release is recorded.
 //
-// The library calls the three callbacks below in its input thread. They only store into a
-// ring of atomics (one writer, any number of readers, each with its own position); everything
-// else happens on the game's thread, in the latches' polls.
+// The library calls the three callbacks below in its input thread, and the mouse's also on the
+// game's thread inside set_gfx_mode. They take a lock of their own, so that one writer at a
+// time stores into a ring of atomics, and do nothing else; the readers, any number and each
+// with its own position, take no lock. Everything else happens on the game's thread, in the
+// latches' polls.
 #pragma once
 
 #include <cstdint>

@@ -89,9 +89,24 @@ ExitStatus to_exit_status(int wait_status) {
     return status;
 }
 
+// The file's bytes, as many as can be read. A file of /proc whose process ends between the open
+// and the read fails the read with ESRCH, which happens often while other tests start and end
+// processes beside this one: that is the end of the file here, where a std::ifstream throws.
 std::string read_whole_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count > 0)
+            bytes.append(buffer, static_cast<size_t>(count));
+        else if (count == 0 || errno != EINTR)
+            break;
+    }
+    close(fd);
+    return bytes;
 }
 
 // Arguments and environment as the char* arrays that execve wants, built before fork.
