@@ -47,7 +47,10 @@ int g_place_scancode = 0;
 uint32_t guess_free_key_meaning(int scancode, int character) {
     if (character == 'g' || character == 'G')
         return MENU_KEY_GUESS_FREE;
-    if (g_place_scancode != 0 && scancode == g_place_scancode && !is_latin_letter(character))
+    // Only a key seen typing its character counts by its place: a key that key[] shows held,
+    // with no character known, may well type a Latin letter.
+    if (g_place_scancode != 0 && scancode == g_place_scancode && character > 0 &&
+        !is_latin_letter(character))
         return MENU_KEY_GUESS_FREE;
     return 0;
 }

@@ -32,8 +32,8 @@ constexpr uint32_t MENU_BOARD_KEYS = MENU_KEY_START | MENU_KEY_SIDE_PLUS | MENU_
 uint32_t menu_key_meaning(int scancode, int character);
 
 // The key of the mode of boards that need no guessing: the one that types g or G, wherever the
-// layout puts it; where the key at G's place (on a US keyboard) types no Latin letter, as on
-// Cyrillic or Greek layouts, that key. `g_place_scancode` is the library's scancode of that
-// key, found at start-up (0 when not known).
+// layout puts it; where the key at G's place (on a US keyboard) types a character that is no
+// Latin letter, as on Cyrillic or Greek layouts, that key. `g_place_scancode` is the library's
+// scancode of that key, found at start-up (0 when not known).
 extern int g_place_scancode;
 uint32_t guess_free_key_meaning(int scancode, int character);

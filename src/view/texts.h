@@ -54,12 +54,13 @@ constexpr TextTriple TEXT_CELLS_LEFT{"There are %d empty hexagons. ",
                                      "et pr\xE1zdnych %d hexag\xF3nov.    "};
 
 // The line under the status line in the mode of boards that need no guessing, and what it
-// says when no such board was found in time.
-constexpr TextTriple TEXT_GUESS_FREE{"No guessing", "Sem palpites",
+// says when no such board was found in time. The Portuguese ones start under the first letter
+// of the line above, which starts with a space.
+constexpr TextTriple TEXT_GUESS_FREE{"No guessing", " Sem palpites",
                                      "Bez h\xE1"
                                      "dania"};
 constexpr TextTriple TEXT_MAY_NEED_GUESS{"This board may need a guess",
-                                         "Pode precisar de um palpite",
+                                         " Pode precisar de um palpite",
                                          "Mo\xBEno bude treba h\xE1"
                                          "da\xBB"};
 

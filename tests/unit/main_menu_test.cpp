@@ -442,15 +442,14 @@ TEST_F(MainMenu, GTurnsTheModeOnAndOffAndItsFileKeepsIt) {
     EXPECT_FALSE(std::filesystem::exists("melhores.lvk"));
     EXPECT_FALSE(std::filesystem::exists("prefere.lvk"));
 
-    const int saved_place = g_place_scancode;
-    g_place_scancode = KEY_G; // a US keyboard
-    held_key = KEY_G;
-    key[KEY_G] = 1;
+    // A G held down: the menu waits until it is let go.
+    library_press(KEY_G, 'g');
     wait_passes = 0;
-    release_after = 500;
-    wait_for_menu_keys(count_and_release);
+    wait_for_menu_keys([] {
+        if (++wait_passes == 500)
+            library_release(KEY_G);
+    });
     EXPECT_EQ(wait_passes, 500);
-    g_place_scancode = saved_place;
 
     guess_free_mode = saved_mode;
     std::filesystem::current_path(old_dir);
