@@ -67,4 +67,44 @@ BENCHMARK(BM_LayGuessFree)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// Up to which density each side finds such boards: 100 boards of every side at 10 to 70 % of
+// its cells, the first click alternately at the centre and at a corner.
+void BM_GuessFreeDensity(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const int percent = static_cast<int>(state.range(1));
+    BoardCells cells;
+    cells.build(side);
+    const int mines = std::max(2, cells.count * percent / 100);
+    const int clicks[2] = {cells.index_of({row_first(side, side - 1) + side - 1, side - 1}), 0};
+
+    std::vector<double> times;
+    int found = 0;
+    unsigned seed = 0;
+    for (auto _ : state) {
+        std::srand(++seed);
+        bool mine_at[MAX_BOARD_CELLS];
+        const auto start = std::chrono::steady_clock::now();
+        GuessFreeLimits limits;
+        limits.work = GUESS_FREE_WORK;
+        limits.deadline = start + GUESS_FREE_TIME;
+        const GuessFreeResult result =
+            lay_guess_free(cells, clicks[seed % 2], mines, mine_at, limits);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        times.push_back(took.count() * 1e6);
+        found += result.found ? 1 : 0;
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["mines"] = mines;
+    state.counters["median_us"] = times[times.size() / 2];
+    state.counters["max_us"] = times.back();
+    state.counters["found_%"] = 100.0 * found / static_cast<double>(times.size());
+}
+BENCHMARK(BM_GuessFreeDensity)
+    ->ArgsProduct({benchmark::CreateDenseRange(2, 14, 1), {10, 20, 30, 40, 50, 60, 70}})
+    ->ArgNames({"side", "percent"})
+    ->Iterations(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
