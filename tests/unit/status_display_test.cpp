@@ -282,11 +282,12 @@ bool has_glyph(FONT* f, int c) {
 TEST_F(StatusDisplay, TheModesTextsHaveEveryGlyphInTheirFonts) {
     FONT* latin = datafile_font(LV_FONT_TEXT_TXT);
     FONT* slovak = datafile_font(LV_FONT_SLOVAK_TXT);
-    // The check itself: letters the fonts have, and ones they lack.
+    // The check itself: letters the fonts have, and control codes they lack.
     ASSERT_TRUE(has_glyph(slovak, 0xE1));
     ASSERT_TRUE(has_glyph(latin, 0xC6));
-    ASSERT_FALSE(has_glyph(slovak, 0xF4)); // no ô
-    ASSERT_FALSE(has_glyph(latin, 0xE7));  // no ç
+    ASSERT_FALSE(has_glyph(slovak, 0x1B));
+    ASSERT_FALSE(has_glyph(latin, 0x1B));
+    ASSERT_FALSE(has_glyph(slovak, 0x85)); // ISO-8859-2 has no character there
     for (const TextTriple& t : {TEXT_GUESS_FREE, TEXT_MAY_NEED_GUESS, TEXT_GUESS_FREE_HALL_EASY,
                                 TEXT_GUESS_FREE_HALL_MEDIUM, TEXT_GUESS_FREE_HALL_HARD}) {
         for (const auto& [text, f] : {std::pair{t.english, latin}, std::pair{t.portuguese, latin},
