@@ -96,7 +96,7 @@ TEST_F(Texts, BytesOfTheModesTexts) {
     EXPECT_EQ(bytes(TEXT_MAY_NEED_GUESS.slovak).at(2), 0xBE);
     EXPECT_EQ(std::string(TEXT_MAY_NEED_GUESS.slovak).substr(3, 16), "no bude treba h\xE1");
     EXPECT_EQ(bytes(TEXT_MAY_NEED_GUESS.slovak).back(), 0xBB);
-    EXPECT_STREQ(TEXT_GUESS_FREE.portuguese, " Sem palpites"); // under " Faltam abrir"
+    EXPECT_STREQ(TEXT_GUESS_FREE.portuguese, " Sem palpites");           // under " Faltam abrir"
     EXPECT_EQ(bytes(TEXT_GUESS_FREE_HALL_EASY.portuguese).at(24), 0xA1); // n\xA1vel
     EXPECT_EQ(std::string(TEXT_GUESS_FREE_HALL_MEDIUM.slovak).substr(24), "(stredn\xE9)");
 }
