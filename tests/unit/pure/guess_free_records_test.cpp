@@ -2,6 +2,7 @@
 // which table and which file a result of each mode goes to.
 #include "records/guess_free_records.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -56,8 +57,9 @@ class GuessFreeRecords : public RecordsDirectory {
         for (int t = 0; t < HALL_OF_FAME_TABLES; ++t) {
             EXPECT_EQ(guess_free_hall_of_fame[t].order, 2 + t);
             for (int i = 0; i < HALL_OF_FAME_ROWS; ++i) {
-                EXPECT_EQ(std::string(guess_free_hall_of_fame[t].entries[i].name),
-                          "G" + std::to_string(t) + std::to_string(i));
+                char name[HALL_OF_FAME_NAME_SIZE];
+                std::snprintf(name, sizeof name, "G%d%d", t, i);
+                EXPECT_STREQ(guess_free_hall_of_fame[t].entries[i].name, name);
                 EXPECT_EQ(guess_free_hall_of_fame[t].entries[i].value, 1000 + 10 * t + i);
             }
         }

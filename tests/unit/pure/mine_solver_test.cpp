@@ -65,8 +65,11 @@ Cells as_cells(const BoardCells& cells, const std::vector<int16_t>& list) {
 
 std::string describe(const Cells& cells) {
     std::string text;
-    for (const auto& [x, y] : cells)
-        text += "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+    for (const auto& [x, y] : cells) {
+        char one[32];
+        std::snprintf(one, sizeof one, "(%d,%d)", x, y);
+        text += one;
+    }
     return text.empty() ? "none" : text;
 }
 
