@@ -2,10 +2,11 @@
 // the whole board can be solved from there by deduction alone (the solver of mine_solver.h
 // clears it). The layout starts at random; where the solver stalls, mines are moved between
 // the covered cells at the edge of what is known and the cells further off, so that the
-// stalled number's covered cells become all clear or all mines, and the solver goes on. Once
-// it is through, it runs again from the click on the board as it now is, and the board is
-// taken when it gets through without a move. Every draw comes from rand(), so a seed gives
-// its board.
+// stalled number's covered cells become all clear or all mines, and the solver goes on (a
+// pocket of covered cells walled in by mines is filled or emptied through known cells, once
+// a few fresh layouts have failed). Once it is through, it runs again from the click on the
+// board as it now is, and the board is taken when it gets through without a move. Every draw
+// comes from rand(), so a seed gives its board.
 #pragma once
 
 #include <chrono>
@@ -21,8 +22,8 @@ struct GuessFreeLimits {
     std::optional<std::chrono::steady_clock::time_point> deadline;
 };
 
-// About 40 ms of the largest boards' search on the machines the game is built on: never
-// more than the 100 ms a first click may take, even with the clock's bound left out.
+// About 40 ms of the largest boards' search on the machines the game is built on, well inside
+// the 100 ms a first click may take; the clock's bound holds a slow or busy machine to those.
 constexpr int64_t GUESS_FREE_WORK = 1000000;
 // The bound of a first click in the game.
 constexpr std::chrono::milliseconds GUESS_FREE_TIME{100};
