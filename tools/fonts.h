@@ -15,7 +15,7 @@ struct BdfFont {
 };
 
 bool read_bdf(const std::string& path, BdfFont& font);
-// Printable ASCII plus the accented letters at their bytes in the given 8-bit set.
+// Printable ASCII plus the given (byte, Unicode) glyphs of an 8-bit code page.
 void write_text_font(const std::string& base, const BdfFont& bdf,
                      const std::vector<std::pair<int, int>>& extra);
 void write_clock_font();

@@ -6,10 +6,11 @@
 //
 // Writes 24-bit BMPs for the pictures, and for each font an 8-bit glyph-grid BMP with a .txt
 // script that puts its glyphs at their character codes; Allegro's dat tool packs them
-// (data/pack_datafile.cmake). The text fonts come from data/misc-fixed-6x10.bdf; everything
-// else is drawn here. Only integer arithmetic and correctly rounded floating-point operations
-// are used, so the same sources always give the same bytes. With --icons it draws the desktop
-// icons instead, one PNG for each size (icon_32.png, ...); with --xpm the window icon, as a
+// (data/pack_datafile.cmake). The text fonts come from data/misc-fixed-6x10.bdf, with a glyph
+// for every printable byte of their code pages (the game's own table, src/state/code_page);
+// everything else is drawn here. Only integer arithmetic and correctly rounded floating-point
+// operations are used, so the same sources always give the same bytes. With --icons it draws the
+// desktop icons instead, one PNG for each size (icon_32.png, ...); with --xpm the window icon, as a
 // header for the game (window_icon_xpm.h).
 //
 // The pieces: artwork (colours, pictures, glyphs and the files dat reads), cells (cells and
@@ -18,12 +19,29 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "artwork.h"
 #include "cells.h"
 #include "emblems.h"
 #include "fonts.h"
 #include "icons.h"
+#include "state/code_page.h"
+
+namespace {
+
+// The upper half of the code page of `lang`'s texts: (byte, Unicode) for each printable byte.
+// English and Portuguese share code page 850, Slovak has ISO-8859-2.
+std::vector<std::pair<int, int>> code_page_glyphs(Language lang) {
+    std::vector<std::pair<int, int>> glyphs;
+    for (int byte = 0x80; byte <= 0xFF; byte++)
+        if (const int unicode = code_page_character(lang, byte); unicode != 0)
+            glyphs.emplace_back(byte, unicode);
+    return glyphs;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--xpm") == 0) {
@@ -49,19 +67,9 @@ int main(int argc, char** argv) {
     BdfFont bdf;
     if (!read_bdf(src_dir + "/misc-fixed-6x10.bdf", bdf))
         return 1;
-    // English and Portuguese: code page 850.
-    write_text_font("font_text", bdf, {{0x82, 0xE9}, {0xA0, 0xE1}, {0xA1, 0xED}, {0xC6, 0xE3}});
-    // Slovak: ISO-8859-2.
-    write_text_font("font_slovak", bdf,
-                    {{0xA9, 0x160},
-                     {0xB5, 0x13E},
-                     {0xBB, 0x165},
-                     {0xBE, 0x17E},
-                     {0xE1, 0xE1},
-                     {0xE8, 0x10D},
-                     {0xE9, 0xE9},
-                     {0xED, 0xED},
-                     {0xF3, 0xF3}});
+    // The two text fonts: every printable character of the languages' code pages, at its byte.
+    write_text_font("font_text", bdf, code_page_glyphs(LANG_PORTUGUESE));
+    write_text_font("font_slovak", bdf, code_page_glyphs(LANG_SLOVAK));
     write_clock_font();
     write_ruler_font();
 

@@ -3,7 +3,8 @@
 // polls, draws, presents; the server takes the picture in), what the game spends of the
 // processor while it waits for the player (on the board, with the about or the hall-of-fame
 // panel open, and with a key held that the menu waits to be let go), and how much memory it
-// holds.
+// holds; and how soon the first click on a Hard board shows, with boards that need no guessing
+// and without.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -18,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "game_screen.h"
 #include "x_session.h"
 
 namespace {
@@ -27,6 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int HEROES_X = 54, HEROES_Y = 69; // the middle of the Heroes button
 constexpr int ABOUT_X = 160, ABOUT_Y = 74;  // the middle of the About button
+constexpr int START_X = 107, START_Y = 99;  // the middle of the Start button
 constexpr uint16_t PANEL_COLOUR = 0x0252;   // both panels' background
 constexpr int PANEL_PROBE_X = 210, PANEL_PROBE_Y = 160;
 constexpr int AWAY_X = 250, AWAY_Y = 585; // background
@@ -48,7 +52,9 @@ struct Desktop {
     bool ready = false;
     std::string error;
 
-    explicit Desktop(int scale) {
+    // `files`: what the game's folder holds besides the datafile, name and bytes.
+    explicit Desktop(int scale,
+                     const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files = {}) {
         x.set_screen_size(3840, 2160);
         if (!x.start() || !x.start_window_manager()) {
             error = x.error();
@@ -56,6 +62,11 @@ struct Desktop {
         }
         LaunchOptions options;
         options.arguments = {"--scale", std::to_string(scale)};
+        for (const auto& [name, bytes] : files)
+            if (!game.write_file(name, bytes)) {
+                error = game.error();
+                return;
+            }
         if (!game.copy_datafile() || !game.start(x.display_name(), options)) {
             error = game.error();
             return;
@@ -202,5 +213,58 @@ BENCHMARK(BM_IdleProcessor)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+// The first click on a Hard board at scale 1, from the release of the button (the click acts
+// then) to the count of cells to open redrawn (the same frame draws the cells): the mines are
+// laid in between, by the ordinary draw (0) or as a board that needs no guess (1). Each
+// iteration plays a new board (Start). The median in milliseconds is a counter of its own.
+void BM_FirstClick(benchmark::State& state) {
+    const bool guess_free = state.range(0) != 0;
+    const std::vector<uint8_t> hard = {3, 0, 0, 0, 13, 0, 0, 0, 100, 0, 0, 0, 1, 0, 0, 0, 0};
+    std::vector<uint8_t> mode(616, 0);
+    mode[0] = guess_free ? 1 : 0;
+    Desktop desktop(1, {{"prefere.lvk", hard}, {"logica.lvk", mode}});
+    if (!desktop.ready) {
+        state.SkipWithError(desktop.error.c_str());
+        return;
+    }
+    XSession& x = desktop.x;
+    const BoardScreen board(13);
+    int cx = 0, cy = 0;
+    board.centre({12, 12}, cx, cy);
+    const auto count_line = [&] { return x.grab(570, 110, 200, 10).pixels; };
+    const auto covered = [&] { return board.shown(x.grab(), {12, 12}) == PICTURE_COVERED; };
+    if (!wait_until(covered, 10s) || !x.point_at(cx, cy)) {
+        state.SkipWithError("no Hard board");
+        return;
+    }
+    const std::vector<uint16_t> before = count_line();
+    std::vector<double> times;
+    for (auto _ : state) {
+        // The game takes every press, however short; it is held as a person holds it.
+        fake_button(x.display(), true);
+        std::this_thread::sleep_for(HOLD_TIME);
+        fake_button(x.display(), false);
+        const auto released_at = Clock::now();
+        const bool shown = wait_until([&] { return count_line() != before; }, 5s);
+        const double took = std::chrono::duration<double>(Clock::now() - released_at).count();
+        state.SetIterationTime(took);
+        times.push_back(took * 1000);
+        if (!shown || !x.click_on(START_X, START_Y) ||
+            !wait_until([&] { return count_line() == before; }, 5s) || !x.point_at(cx, cy)) {
+            state.SkipWithError(shown ? "no new board came" : "the click did not show");
+            return;
+        }
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+}
+BENCHMARK(BM_FirstClick)
+    ->ArgName("no_guessing")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "platform/centred_picture.h"
 #include "platform/startup_stamp.h"
 #include "records/preferences.h"
-#include "records/unsaved_hall_of_fame.h"
+#include "records/unsaved_records.h"
 #include "screens/about_screen.h"
 #include "screens/hall_of_fame_screen.h"
 #include "services/datafile.h"
@@ -91,6 +91,7 @@ void run_frames() {
             show_about_screen();
         check_hall_of_fame();
         poll_menu();
+        publish_preferences(); // the menu changes the settings
         run_logic_ticks();
         frames_this_second.fetch_add(1);
         if (new_game_requested)
@@ -115,13 +116,12 @@ void start_board() {
     reset_hall_of_fame_state();
     new_game_requested = false;
     quit_requested = false;
+    publish_preferences(); // the new board bounds the side and mines, the panel the language
 }
 
 [[noreturn]] void shut_down() {
     save_preferences();
-    // A record whose save failed (a full disk) is tried once more.
-    if (hall_of_fame_unsaved())
-        save_changed_hall_of_fame(hall_of_fame);
+    save_unsaved_records(); // a record whose save failed (a full disk) is tried once more
     unload_datafile(datafile);
     datafile = nullptr;
     std::exit(0);

@@ -11,16 +11,19 @@
 #include <allegro.h>
 
 #include "frame/graphics_mode.h"
+#include "platform/composing_keyboard.h"
 #include "platform/end_signals.h"
+#include "platform/key_places.h"
 #include "platform/library_settings.h"
 #include "platform/unwarped_pointer.h"
 #include "platform/watched_mode.h"
 #include "platform/window_atoms.h"
 #include "platform/window_hints.h"
 #include "platform/window_properties.h"
+#include "records/guess_free_records.h"
 #include "records/hall_of_fame_file.h"
 #include "records/preferences.h"
-#include "records/unsaved_hall_of_fame.h"
+#include "records/unsaved_records.h"
 #include "services/datafile.h"
 #include "services/display_loss.h"
 #include "services/game_picture.h"
@@ -29,6 +32,7 @@
 #include "services/out_of_memory.h"
 #include "state/timers.h"
 #include "ui/main_menu.h"
+#include "ui/menu_keys.h"
 #include "view/colour.h"
 #include "view/legacy_text.h"
 #include "window_icon_xpm.h" // drawn at build time by tools/make_data.cpp
@@ -59,14 +63,11 @@ void leave_stuck_window_wait(WindowWatch why) {
 // A service of the library that would not start: out of memory, or another reason. Returns
 // false for the caller to pass on.
 bool library_service_failed(const char* what) {
-    const int reason = errno;
-    if (reason == ENOMEM)
+    // The library leaves errno as its last system call did; only running out of memory is
+    // named from it.
+    if (errno == ENOMEM)
         out_of_memory();
-    if (reason != 0)
-        show_start_up_message("KALEVRIN couldn't start the game library's %s (%s).", what,
-                              std::strerror(reason));
-    else
-        show_start_up_message("KALEVRIN couldn't start the game library's %s.", what);
+    show_start_up_message("KALEVRIN couldn't start the game library's %s.", what);
     allegro_exit();
     return false;
 }
@@ -107,17 +108,21 @@ bool start_library() {
     // The game cannot be played without any of the three: the timer paces it and runs its
     // logic, the name entry needs the keyboard. Each may fail for want of memory (the timer's
     // thread, the keyboard's input method).
-    const struct {
-        int (*install)();
-        const char* what;
-    } services[] = {
-        {install_keyboard, "keyboard"}, {install_timer, "timer"}, {install_mouse, "mouse"}};
-    for (const auto& service : services) {
-        errno = 0;
-        if (service.install() < 0)
-            return library_service_failed(service.what);
-    }
+    errno = 0;
+    if (install_composing_keyboard(install_keyboard) < 0) // dead keys compose under every locale
+        return library_service_failed("keyboard");
+    // The mode's key is G's wherever a layout types no Latin letter there.
+    g_place_scancode = library_scancode_of_key_named("AC05");
+    errno = 0;
+    if (install_timer() < 0)
+        return library_service_failed("timer");
+    errno = 0;
+    if (install_mouse() < 0)
+        return library_service_failed("mouse");
     keep_pointer_unwarped(); // before the screen opens: set_gfx_mode sets the position
+    // Before the screen opens, so that a press made while the window comes up counts too; the
+    // library's calls of the mouse callback on this thread inside set_gfx_mode take the
+    // latch's writer lock, as the input thread's do.
     install_input_latch();
     return true;
 }
@@ -181,6 +186,7 @@ bool load_game_datafile() {
 
 bool set_up_game() {
     load_hall_of_fame(hall_of_fame);
+    load_guess_free_records(); // the mode, and its own halls of fame
     if (!build_menu()) {
         show_start_up_message("Not enough memory for the buttons.");
         allegro_exit();
@@ -188,11 +194,13 @@ bool set_up_game() {
     }
     load_preferences();
     mark_selected_difficulty();
-    // From here on a lost display keeps the settings, and a record the file does not hold
-    // yet; before, they are the files' anyway.
+    // From here on a lost display keeps the settings, and a record its file does not hold yet;
+    // before, they are the files' anyway. It saves them as the game's thread last published
+    // them, whichever thread sees the loss.
+    publish_preferences();
     save_on_display_loss([] {
-        save_preferences();
-        save_published_hall_of_fame();
+        save_published_preferences();
+        save_published_records();
     });
 
     set_text_mode(BACKGROUND_COLOUR);

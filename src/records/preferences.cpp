@@ -1,6 +1,7 @@
 #include "preferences.h"
 
 #include "records/file_bytes.h"
+#include "state/snapshot.h"
 
 namespace {
 
@@ -9,6 +10,18 @@ constexpr int BOARD_SIDE_AT = 4;
 constexpr int MINE_COUNT_AT = 8;
 constexpr int VSYNC_AT = 12;
 constexpr int LANGUAGE_AT = 13;
+
+Snapshot<Preferences> published;
+
+bool write_preferences(const Preferences& preferences, const char* path) {
+    unsigned char bytes[PREFERENCES_FILE_SIZE];
+    put_int32_le(bytes + DIFFICULTY_AT, preferences.difficulty);
+    put_int32_le(bytes + BOARD_SIDE_AT, preferences.board_side);
+    put_int32_le(bytes + MINE_COUNT_AT, preferences.mine_count);
+    bytes[VSYNC_AT] = preferences.vsync_enabled ? 1 : 0;
+    put_int32_le(bytes + LANGUAGE_AT, preferences.language);
+    return save_game_file(path, bytes, sizeof bytes);
+}
 
 } // namespace
 
@@ -60,12 +73,14 @@ void load_preferences(const char* path) {
 }
 
 bool save_preferences(const char* path) {
-    const Preferences preferences = current_preferences();
-    unsigned char bytes[PREFERENCES_FILE_SIZE];
-    put_int32_le(bytes + DIFFICULTY_AT, preferences.difficulty);
-    put_int32_le(bytes + BOARD_SIDE_AT, preferences.board_side);
-    put_int32_le(bytes + MINE_COUNT_AT, preferences.mine_count);
-    bytes[VSYNC_AT] = preferences.vsync_enabled ? 1 : 0;
-    put_int32_le(bytes + LANGUAGE_AT, preferences.language);
-    return save_game_file(path, bytes, sizeof bytes);
+    return write_preferences(current_preferences(), path);
+}
+
+void publish_preferences() {
+    published.publish(current_preferences());
+}
+
+bool save_published_preferences(const char* path) {
+    Preferences preferences;
+    return !published.read(preferences) || write_preferences(preferences, path);
 }

@@ -36,3 +36,11 @@ void load_preferences(const char* path = PREFERENCES_FILE_NAME);
 // Writes the settings in force. A failure leaves the old file as it was, says so on standard
 // error and returns false.
 bool save_preferences(const char* path = PREFERENCES_FILE_NAME);
+
+// The settings in force, published by the game's thread whenever they may have changed, for a
+// save that another thread makes at a moment of its own (the lost display's): it reads a
+// snapshot, never the settings while the game's thread changes them.
+void publish_preferences();
+// Writes the settings last published, from any thread, as save_preferences does; nothing
+// before the first publish. False when the save failed.
+bool save_published_preferences(const char* path = PREFERENCES_FILE_NAME);

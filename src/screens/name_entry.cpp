@@ -6,17 +6,18 @@
 #include <iterator>
 
 #include "platform/end_signals.h"
-#include "records/hall_of_fame_file.h"
-#include "records/unsaved_hall_of_fame.h"
+#include "records/guess_free_records.h"
+#include "records/unsaved_records.h"
 #include "screens/hall_of_fame_screen.h"
 #include "services/game_picture.h"
+#include "state/code_page.h"
 #include "view/hexagon.h"
 #include "view/legacy_text.h"
 #include "view/texts.h"
 
 namespace {
 
-constexpr int KEY_CODE_MASK = 0xFF; // readkey's low byte is the character code
+constexpr int KEY_CODE_MASK = 0xFF; // a name holds bytes
 
 // Screen position of name cell j of row r: its box and its text.
 int cell_left(int j, int r) {
@@ -51,25 +52,27 @@ void show_key(const NameKeyResult& result, int r) {
     unscare_mouse();
 }
 
-// The halls of fame with the name of row `r` of `table` as typed so far, ended at `p`: what a
-// lost display saves if it comes before Enter.
+// The tables in force with the name of row `r` of `table` as typed so far, ended at `p`:
+// what a lost display saves if it comes before Enter.
 void publish_name_so_far(const HallOfFameTable& table, int r, int p) {
+    HallOfFameTable(&in_force)[HALL_OF_FAME_TABLES] = halls_of_fame_in_force();
     HallOfFameTable tables[HALL_OF_FAME_TABLES];
-    std::copy(std::begin(hall_of_fame), std::end(hall_of_fame), tables);
-    const ptrdiff_t shown = &table - hall_of_fame;
+    std::copy(std::begin(in_force), std::end(in_force), tables);
+    const ptrdiff_t shown = &table - in_force;
     if (shown >= 0 && shown < HALL_OF_FAME_TABLES)
         tables[shown].entries[r].name[p] = '\0';
-    hall_of_fame_changed(tables);
+    records_changed(tables);
 }
 
-// readkey, but one that gives up when a signal asks the game to end.
+// The character typed (ureadkey's whole Unicode value: readkey gives ^ for one above 255), but
+// one that gives up when a signal asks the game to end.
 int read_key_unless_ending() {
     while (!keypressed()) {
         if (end_signal_received())
             return NAME_KEY_ENTER;
         rest(1);
     }
-    return readkey();
+    return ureadkey(nullptr);
 }
 
 } // namespace
@@ -111,7 +114,12 @@ void enter_name(HallOfFameTable& table, int r, int (*read_key)()) {
     for (;;) {
         // An ending signal ends the name where the typing stands, as Enter would: the time
         // already won and the characters typed reach the file before the game quits.
-        const int k = end_signal_received() ? NAME_KEY_ENTER : read_key();
+        const int typed = end_signal_received() ? NAME_KEY_ENTER : read_key();
+        // Stored in the code page of the language's font; a character it cannot hold takes
+        // no cell.
+        const int k = code_page_byte(language, typed);
+        if (k == CODE_PAGE_REFUSED)
+            continue;
         const NameKeyResult result = apply_name_key(name, p, k);
         if (result.action == NAME_KEY_FINISHED)
             break;
@@ -119,7 +127,7 @@ void enter_name(HallOfFameTable& table, int r, int (*read_key)()) {
         publish_name_so_far(table, r, p);
     }
 
-    save_changed_hall_of_fame(hall_of_fame);
+    save_hall_of_fame_in_force();
 
     set_text_mode(HALL_PANEL_COLOUR);
     scare_mouse();

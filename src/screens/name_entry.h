@@ -45,6 +45,10 @@ struct NameKeyResult {
 NameKeyResult apply_name_key(char (&name)[HALL_OF_FAME_NAME_SIZE], int& p, int key);
 
 // Runs the entry into row `r` (0..9) of `table`, which the panel shows on the screen, and
-// saves the hall-of-fame file when Enter ends it. `read_key` stands in for the keyboard
-// (`readkey`) when given. Leaves the text background in the panel colour.
+// saves the hall-of-fame file when Enter ends it. Each character typed (its Unicode value, as
+// `ureadkey` gives it) is stored as its byte in the code page of the current language's font
+// (state/code_page): a letter that the code page lacks without its accent, and a character it
+// cannot hold at all (€, Cyrillic) not stored and given no cell. A dead key types no character
+// (the keyboard composes it with the next key). `read_key` stands in for the keyboard when
+// given. Leaves the text background in the panel colour.
 void enter_name(HallOfFameTable& table, int r, int (*read_key)() = nullptr);

@@ -12,9 +12,10 @@ void watch_display_connection();
 
 // From now on a lost display first runs `save`, which must only write files: it runs in
 // whichever thread sees the loss (the library's input thread, most often), beside whatever
-// the main thread is doing, and it must not touch the display or the library. Call once the
-// settings have been read, so that a loss during start-up never writes the defaults over
-// them. nullptr saves nothing again.
+// the main thread is doing, and it must not touch the display or the library, nor read what
+// the main thread changes meanwhile (the settings: a snapshot that thread published). Call
+// once the settings have been read, so that a loss during start-up never writes the defaults
+// over them. nullptr saves nothing again.
 void save_on_display_loss(void (*save)());
 
 // What the handler does, with `reason` the errno of the failed read or write: runs the save

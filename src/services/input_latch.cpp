@@ -3,31 +3,39 @@
 #include <algorithm>
 #include <allegro.h>
 #include <atomic>
+#include <mutex>
 
 static_assert(KEY_MAX <= LATCH_SCANCODES, "every scancode needs its place");
 
 namespace {
 
-// A ring of changes with one writer (the library's input thread; the library serialises its
-// callbacks) and readers on the game's thread, each at a position of its own. A change is
-// numbered from 0 on; number n lives in slot n % LATCH_RING_SIZE until change
-// n + LATCH_RING_SIZE takes its place. The writer announces a slot before it overwrites it,
-// so that a reader that was too slow can tell what it read is not the change it asked for.
+// The library calls the callbacks from its input thread, and from the game's thread too:
+// set_gfx_mode ends by setting the mouse's range and putting the pointer in the middle of the
+// screen, and each of these may run mouse_callback there (update_mouse, in the library's
+// src/mouse.c), while the input thread reports a press. The writers take this lock, so that
+// each ring has one writer at a time; they hold it for a few stores and take nothing else
+// under it, and the readers never take it.
+constinit std::mutex writer_lock;
+
+// A ring of changes with one writer at a time (under writer_lock) and readers on the game's
+// thread, each at a position of its own. A change is numbered from 0 on; number n lives in
+// slot n % LATCH_RING_SIZE until change n + LATCH_RING_SIZE takes its place. The writer
+// announces a slot before it overwrites it, so that a reader that was too slow can tell what
+// it read is not the change it asked for: a reader that reads a slot's new change also sees
+// its announcement.
 template <typename Change> class ChangeRing {
   public:
     void push(Change change) {
         const uint64_t n = written_.load(std::memory_order_relaxed);
         claimed_.store(n + 1, std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_release);
-        slots_[n % LATCH_RING_SIZE].store(change, std::memory_order_relaxed);
+        slots_[n % LATCH_RING_SIZE].store(change, std::memory_order_release);
         written_.store(n + 1, std::memory_order_release);
     }
     // The number the next change will get: every change before it can be read.
     uint64_t end() const { return written_.load(std::memory_order_acquire); }
     // Change n (n < end()); false when it has been overwritten meanwhile.
     bool read(uint64_t n, Change& change) const {
-        change = slots_[n % LATCH_RING_SIZE].load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
+        change = slots_[n % LATCH_RING_SIZE].load(std::memory_order_acquire);
         return claimed_.load(std::memory_order_relaxed) <= n + LATCH_RING_SIZE;
     }
 
@@ -50,6 +58,16 @@ constexpr int MOUSE_BUTTON_FLAGS = MOUSE_FLAG_LEFT_DOWN | MOUSE_FLAG_LEFT_UP |
                                    MOUSE_FLAG_RIGHT_DOWN | MOUSE_FLAG_RIGHT_UP |
                                    MOUSE_FLAG_MIDDLE_DOWN | MOUSE_FLAG_MIDDLE_UP;
 
+// The library writes its mouse variables and key[] as plain volatile variables, from its input
+// thread; the latch reads them as the relaxed atomic loads that such reads are on this machine.
+int library_value(const volatile int& variable) {
+    return __atomic_load_n(&variable, __ATOMIC_RELAXED);
+}
+
+bool library_key_held(int scancode) {
+    return __atomic_load_n(&key[scancode], __ATOMIC_RELAXED) != 0;
+}
+
 uint64_t pack_pointer(int x, int y, int buttons) {
     return uint64_t{static_cast<uint16_t>(x)} | uint64_t{static_cast<uint16_t>(y)} << 16 |
            uint64_t{static_cast<uint32_t>(buttons)} << 32;
@@ -65,13 +83,24 @@ constexpr uint32_t KEY_SCANCODE_BITS = 0x7F;
 constexpr uint32_t KEY_RELEASED = 0x80; // as the library marks a release to its callback
 constexpr int KEY_CHARACTER_SHIFT = 8;
 
+// Room for every Unicode value; all ones stands for a character not known.
+constexpr uint32_t KEY_CHARACTER_BITS = 0xFFFFFF;
+constexpr uint32_t KEY_CHARACTER_UNKNOWN = KEY_CHARACTER_BITS;
+
 uint32_t pack_key(int scancode, bool released, int character) {
+    const uint32_t typed = character == LATCH_CHARACTER_UNKNOWN
+                               ? KEY_CHARACTER_UNKNOWN
+                               : static_cast<uint32_t>(std::max(character, 0)) & KEY_CHARACTER_BITS;
     return (static_cast<uint32_t>(scancode) & KEY_SCANCODE_BITS) | (released ? KEY_RELEASED : 0) |
-           static_cast<uint32_t>(std::max(character, 0)) << KEY_CHARACTER_SHIFT;
+           typed << KEY_CHARACTER_SHIFT;
 }
 
-// The writer's own account of the keys, touched only by the library's input thread (atomic
-// all the same: a test may play that thread from another).
+int unpack_character(uint32_t change) {
+    const uint32_t typed = change >> KEY_CHARACTER_SHIFT;
+    return typed == KEY_CHARACTER_UNKNOWN ? LATCH_CHARACTER_UNKNOWN : static_cast<int>(typed);
+}
+
+// The writer's own account of the keys, touched only under writer_lock.
 std::atomic<bool> key_down[LATCH_SCANCODES] = {};
 std::atomic<bool> press_recorded[LATCH_SCANCODES] = {};
 // A key just pressed whose character the library has not handed over yet, or -1.
@@ -82,11 +111,12 @@ void record_press(int scancode, int character) {
     key_changes.push(pack_key(scancode, false, character));
 }
 
-// A press whose character never came (Shift and the like) is recorded as typing none.
+// A press whose character never came (Shift, a dead key and the like) is recorded as one whose
+// character is unknown.
 void record_awaiting_press() {
     const int scancode = press_awaiting_character.exchange(-1, std::memory_order_relaxed);
     if (scancode >= 0)
-        record_press(scancode, 0);
+        record_press(scancode, LATCH_CHARACTER_UNKNOWN);
 }
 
 } // namespace
@@ -100,10 +130,15 @@ void install_input_latch() {
 void latch_mouse_change(int flags) {
     if ((flags & MOUSE_BUTTON_FLAGS) == 0)
         return; // the pointer moved: the polls read its position as it stands
-    mouse_changes.push(pack_pointer(mouse_x, mouse_y, mouse_b));
+    // The buttons are read under the lock: of two writers, the later one records the later
+    // buttons.
+    const std::lock_guard<std::mutex> writer(writer_lock);
+    mouse_changes.push(
+        pack_pointer(library_value(mouse_x), library_value(mouse_y), library_value(mouse_b)));
 }
 
 void latch_key_change(int code) {
+    const std::lock_guard<std::mutex> writer(writer_lock);
     const int scancode = code & static_cast<int>(KEY_SCANCODE_BITS);
     record_awaiting_press();
     if ((code & static_cast<int>(KEY_RELEASED)) != 0) {
@@ -119,6 +154,7 @@ void latch_key_change(int code) {
 }
 
 int latch_key_character(int character, int* scancode) {
+    const std::lock_guard<std::mutex> writer(writer_lock);
     if (scancode != nullptr) {
         int awaiting = *scancode;
         if (press_awaiting_character.compare_exchange_strong(awaiting, -1,
@@ -168,7 +204,7 @@ LatchedPointer ButtonLatch::poll() {
         }
     }
     last_ = recorded_;
-    return LatchedPointer{mouse_x, mouse_y, recorded_};
+    return LatchedPointer{library_value(mouse_x), library_value(mouse_y), recorded_};
 }
 
 void ButtonLatch::skip() {
@@ -182,8 +218,7 @@ void KeyLatch::apply(uint32_t change) {
     if ((change & KEY_RELEASED) != 0)
         pressed_[scancode] = 0;
     else
-        pressed_[scancode] =
-            meaning_(static_cast<int>(scancode), static_cast<int>(change >> KEY_CHARACTER_SHIFT));
+        pressed_[scancode] = meaning_(static_cast<int>(scancode), unpack_character(change));
 }
 
 bool KeyLatch::read_until(uint64_t end) {
@@ -198,10 +233,12 @@ bool KeyLatch::read_until(uint64_t end) {
     return true;
 }
 
-// After changes were lost: the keys held are those key[] shows, by their scancodes.
+// After changes were lost: the keys held are those key[] shows, by their scancodes alone.
 void KeyLatch::restart_from_library(uint64_t end) {
     for (int scancode = 0; scancode < LATCH_SCANCODES; ++scancode)
-        pressed_[scancode] = scancode < KEY_MAX && key[scancode] != 0 ? meaning_(scancode, 0) : 0;
+        pressed_[scancode] = scancode < KEY_MAX && library_key_held(scancode)
+                                 ? meaning_(scancode, LATCH_CHARACTER_UNKNOWN)
+                                 : 0;
     next_ = end;
 }
 
@@ -215,8 +252,8 @@ uint32_t KeyLatch::recorded_meanings() const {
 uint32_t KeyLatch::library_meanings() const {
     uint32_t meanings = 0;
     for (int scancode = 0; scancode < KEY_MAX; ++scancode)
-        if (key[scancode] != 0)
-            meanings |= meaning_(scancode, 0);
+        if (library_key_held(scancode))
+            meanings |= meaning_(scancode, LATCH_CHARACTER_UNKNOWN);
     return meanings;
 }
 

@@ -6,9 +6,11 @@
 // exactly one poll, two quick presses as two. A press still held reads as held, and the
 // pointer as it stands, until its release is recorded.
 //
-// The library calls the three callbacks below in its input thread. They only store into a
-// ring of atomics (one writer, any number of readers, each with its own position); everything
-// else happens on the game's thread, in the latches' polls.
+// The library calls the three callbacks below in its input thread, and the mouse's also on the
+// game's thread inside set_gfx_mode. They take a lock of their own, so that one writer at a
+// time stores into a ring of atomics, and do nothing else; the readers, any number and each
+// with its own position, take no lock. Everything else happens on the game's thread, in the
+// latches' polls.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +26,8 @@ void install_input_latch();
 // The callbacks (mouse_callback, keyboard_lowlevel_callback, keyboard_ucallback). The library
 // has already updated mouse_x, mouse_y, mouse_b and key[] when it calls them; a test that plays
 // the library's part sets those first, then calls these. A key's press is recorded with the
-// character it types, which the library hands over right after the press (keys that type none,
-// such as Shift, are recorded at the next change of any key).
+// character it types, which the library hands over right after the press (keys for which it
+// hands over none, such as Shift and dead keys, are recorded at the next change of any key).
 void latch_mouse_change(int flags);
 void latch_key_change(int scancode);
 int latch_key_character(int character, int* scancode);
@@ -70,8 +72,12 @@ class ButtonLatch {
 };
 
 // What a key does, as bits of the caller's choosing, from its scancode and the character it
-// typed (0 for none).
+// typed: 0 for a key that types none (arrows, function keys, a key with Alt held), and
+// LATCH_CHARACTER_UNKNOWN where the library handed over nothing at all (a modifier, a dead key
+// waiting for the next key, a key that its input method took to compose) or where a key is
+// known only from key[].
 using KeyMeaning = uint32_t (*)(int scancode, int character);
+constexpr int LATCH_CHARACTER_UNKNOWN = -1;
 
 // One place where the game polls the keys, in terms of what they mean there: poll() gives the
 // meanings of the keys held after the next recorded change that alters them, or, when no

@@ -13,9 +13,12 @@
 
 namespace {
 
-// Recorded from the generator's output before it was split into pieces.
-constexpr size_t DATAFILE_SIZE = 33331;
-constexpr uint64_t DATAFILE_FINGERPRINT = 0x04f3fe065e1f6d1cu;
+// Recorded from the generator's output before it was split into pieces, then again when the two
+// text fonts gained a glyph for every printable byte of their code pages. Only those glyphs
+// were new then: with the glyphs of before alone, the generator still gave the 33331 bytes of
+// fingerprint 0x04f3fe065e1f6d1c.
+constexpr size_t DATAFILE_SIZE = 36204;
+constexpr uint64_t DATAFILE_FINGERPRINT = 0x832db19eff6a120au;
 const struct {
     unsigned size;
     uint64_t fingerprint;

@@ -90,24 +90,24 @@ ExitStatus to_exit_status(int wait_status) {
     return status;
 }
 
-// What the file holds, as far as it can be read. Read with read(2): a file of /proc whose
-// process ends meanwhile fails to read (ESRCH), which an ifstream's buffer reports by throwing.
+// The file's bytes, as many as can be read. A file of /proc whose process ends between the open
+// and the read fails the read with ESRCH, which happens often while other tests start and end
+// processes beside this one: that is the end of the file here, where a std::ifstream throws.
 std::string read_whole_file(const std::string& path) {
-    std::string text;
+    std::string bytes;
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return text;
+        return bytes;
     char buffer[4096];
     for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
+        const ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count > 0)
+            bytes.append(buffer, static_cast<size_t>(count));
+        else if (count == 0 || errno != EINTR)
             break;
-        text.append(buffer, static_cast<size_t>(got));
     }
     close(fd);
-    return text;
+    return bytes;
 }
 
 // Arguments and environment as the char* arrays that execve wants, built before fork.
@@ -1035,21 +1035,32 @@ bool XSession::type_keysym(unsigned long keysym, bool instantly) {
         XGetKeyboardMapping(display_, static_cast<KeyCode>(first), last - first + 1, &per_key);
     if (map == nullptr)
         return false;
+    // The levels of the first group, in the core mapping's places: 1 and 2 (Shift), then 3
+    // (AltGr) and 4 (Shift and AltGr); a keysym is typed on the first level that has it.
+    const struct {
+        int index;
+        bool shift;
+        bool level3;
+    } levels[] = {{0, false, false}, {1, true, false}, {4, false, true}, {5, true, true}};
     int code = 0;
-    bool shifted = false;
-    for (int level = 0; level < std::min(per_key, 2) && code == 0; ++level)
-        for (int k = first; k <= last && code == 0; ++k)
-            if (map[(k - first) * per_key + level] == keysym) {
+    bool shifted = false, level3 = false;
+    for (const auto& level : levels)
+        for (int k = first; k <= last && code == 0 && level.index < per_key; ++k)
+            if (map[(k - first) * per_key + level.index] == keysym) {
                 code = k;
-                shifted = level == 1;
+                shifted = level.shift;
+                level3 = level.level3;
             }
-    const KeySym shift_sym = XK_Shift_L;
-    int shift_code = 0;
-    for (int k = first; k <= last && shift_code == 0; ++k)
-        if (map[(k - first) * per_key] == shift_sym)
-            shift_code = k;
+    const auto key_with = [&](KeySym sym) {
+        for (int k = first; k <= last; ++k)
+            if (map[(k - first) * per_key] == sym)
+                return k;
+        return 0;
+    };
+    const int shift_code = key_with(XK_Shift_L);
+    const int level3_code = key_with(XK_ISO_Level3_Shift);
     XFree(map);
-    if (code == 0 || (shifted && shift_code == 0))
+    if (code == 0 || (shifted && shift_code == 0) || (level3 && level3_code == 0))
         return false;
     const auto send = [&](int key, bool down) {
         XTestFakeKeyEvent(display_, static_cast<unsigned>(key), down ? True : False, CurrentTime);
@@ -1059,12 +1070,17 @@ bool XSession::type_keysym(unsigned long keysym, bool instantly) {
     };
     if (shifted)
         send(shift_code, true);
+    if (level3)
+        send(level3_code, true);
     send(code, true);
     send(code, false);
+    if (level3)
+        send(level3_code, false);
     if (shifted)
         send(shift_code, false);
     step("typed " + key_name(keysym) + " (key " + std::to_string(code) +
-         (shifted ? ", with Shift" : "") + (instantly ? ", instantly" : "") + ")");
+         (shifted ? ", with Shift" : "") + (level3 ? ", with AltGr" : "") +
+         (instantly ? ", instantly" : "") + ")");
     return true;
 }
 

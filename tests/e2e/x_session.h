@@ -260,8 +260,9 @@ class XSession {
     void click_instantly(int button = 1);
     bool tap_key_instantly(unsigned long keysym);
     // Taps the key that types `keysym` on the server's keyboard layout, with Shift held around
-    // it when the keysym is on the key's shifted level; false when no key types it (on the first
-    // two levels). Looked up afresh each time, so it follows set_keyboard_layout.
+    // it when the keysym is on the key's shifted level, AltGr (ISO_Level3_Shift) on its third
+    // and both on its fourth; the first of those levels that has it is used. False when no key
+    // types it. Looked up afresh each time, so it follows set_keyboard_layout.
     bool type_keysym(unsigned long keysym, bool instantly = false);
     // Gives the server another keyboard layout ("pt", "de", "fr") with setxkbmap. A client reads
     // the layout as it starts: set it before the game starts.

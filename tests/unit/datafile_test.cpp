@@ -3,13 +3,16 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "headless_allegro.h"
+#include "state/code_page.h"
 #include "view/colour.h"
 #include "view/hexagon.h"
 
@@ -200,6 +203,74 @@ INSTANTIATE_TEST_SUITE_P(DatafileFonts, DatafileTextFont,
                              return info.param.index == 1 ? std::string("EnglishPortuguese")
                                                           : std::string("Slovak");
                          });
+
+// Every printable byte of the language's code page has a glyph, and every character its own:
+// a typed name shows each of its letters, never the missing-glyph ^ nor another letter's shape.
+TEST(DatafileTextFonts, EveryCharacterOfTheCodePageHasAGlyphOfItsOwn) {
+    ASSERT_NE(game_data(), nullptr);
+    const struct {
+        int index;
+        Language lang;
+        int characters; // printable bytes: ASCII and the code page's upper half
+    } fonts[] = {{1, LANG_PORTUGUESE, 95 + 128}, {2, LANG_SLOVAK, 95 + 96}};
+    // Shapes that misc-fixed 6x10 itself gives to two characters.
+    const std::vector<std::pair<int, int>> same_shape = {{' ', 0xA0}, {'x', 0xD7}};
+    for (const auto& font : fonts) {
+        FONT* f = font_object(font.index);
+        std::vector<std::pair<int, Ink>> seen; // by Unicode character
+        for (int code = 0x20; code <= 0xFF; code++) {
+            const int unicode = code_page_character(font.lang, code);
+            if (unicode == 0)
+                continue;
+            SCOPED_TRACE("font " + std::to_string(font.index) + ", byte " + hex(code));
+            ASSERT_TRUE(font_has_code(f, code));
+            const Ink ink = render(f, byte_text(code));
+            EXPECT_EQ(ink.count() == 0, unicode == ' ' || unicode == 0xA0) << "blank or not";
+            for (const auto& [other, other_ink] : seen) {
+                const bool allowed =
+                    std::find(same_shape.begin(), same_shape.end(),
+                              std::pair<int, int>{other, unicode}) != same_shape.end();
+                if (!allowed) {
+                    EXPECT_NE(ink.lit, other_ink.lit)
+                        << "the same glyph as U+" << std::hex << other << " for U+" << unicode;
+                }
+            }
+            seen.emplace_back(unicode, ink);
+        }
+        EXPECT_EQ(static_cast<int>(seen.size()), font.characters);
+    }
+}
+
+// Slovak print gives the caron of ľ, Ľ, ť and ď the shape of an apostrophe beside the letter:
+// the base letter whole, and the mark right of its ink, in the top rows.
+TEST(DatafileTextFonts, SlovakApostropheCaronsStandBesideTheirLetters) {
+    ASSERT_NE(game_data(), nullptr);
+    FONT* f = font_object(2);
+    for (const AccentedLetter letter : {AccentedLetter{0xB5, 'l'}, AccentedLetter{0xA5, 'L'},
+                                        AccentedLetter{0xBB, 't'}, AccentedLetter{0xEF, 'd'}}) {
+        SCOPED_TRACE(hex(letter.code));
+        const Ink accented = render(f, byte_text(letter.code));
+        const Ink base = render(f, std::string(1, letter.base));
+        ASSERT_EQ(accented.w, base.w);
+        int mark = 0;
+        for (int y = 0; y < base.h; y++) {
+            int base_right = -1;
+            for (int x = 0; x < base.w; x++)
+                if (base.at(x, y))
+                    base_right = x;
+            for (int x = 0; x < base.w; x++) {
+                if (base.at(x, y)) {
+                    EXPECT_TRUE(accented.at(x, y)) << "base pixel (" << x << ", " << y << ")";
+                } else if (accented.at(x, y)) {
+                    ++mark;
+                    EXPECT_LE(y, 2) << "mark pixel (" << x << ", " << y << ")";
+                    EXPECT_GT(x, base_right) << "mark pixel (" << x << ", " << y << ")";
+                }
+            }
+        }
+        EXPECT_GE(mark, 2);
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Cell pictures, objects 3 .. 14.

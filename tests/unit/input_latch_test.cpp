@@ -295,6 +295,14 @@ TEST_F(InputLatch, MenuKeysAsThePollsSeeThem) {
           held(MENU_KEY_SIDE_MINUS),
           {KEY_SET, KEY_DOWN, 0, 0},
           poll(0)}},
+        // Where the library gave its spare KEY_EQUALS and KEY_MINUS to a letter or a dead key,
+        // neither the press nor the key held in key[] is a mine-count key.
+        {"Swiss \xFC on the library's KEY_EQUALS, held: nothing at any poll",
+         {press(KEY_EQUALS, 0xFC), poll(0), held(0), poll(0), release(KEY_EQUALS), poll(0)}},
+        {"a dead key on the library's KEY_MINUS, which hands over no character: nothing",
+         {press(KEY_MINUS, NO_CHARACTER), poll(0), held(0), release(KEY_MINUS), poll(0), held(0)}},
+        {"KEY_EQUALS known only from key[]: nothing",
+         {{KEY_SET, KEY_EQUALS, 1, 0}, poll(0), held(0), {KEY_SET, KEY_EQUALS, 0, 0}, poll(0)}},
     };
     for (const KeyCase& c : cases) {
         KeyLatch latch(menu_key_meaning);
@@ -367,14 +375,24 @@ TEST_F(InputLatch, MineCountKeysByCharacterAndKeypad) {
         {"+ (Shift and =) on a US keyboard", KEY_EQUALS, '+', MENU_KEY_MINES_PLUS},
         {"KEY_EQUALS typing nothing (Alt held)", KEY_EQUALS, 0, MENU_KEY_MINES_PLUS},
         {"- on a US keyboard", KEY_MINUS, '-', MENU_KEY_MINES_MINUS},
-        {"_ (Shift and -) on a US keyboard", KEY_MINUS, '_', MENU_KEY_MINES_MINUS},
+        {"_ (Shift and -) on a US keyboard", KEY_MINUS, '_', 0},
         {"the keypad's +", KEY_PLUS_PAD, '+', MENU_KEY_MINES_PLUS},
         {"the keypad's -", KEY_MINUS_PAD, '-', MENU_KEY_MINES_MINUS},
         {"= (Shift and 0) on Portuguese and German", KEY_0, '=', MENU_KEY_MINES_PLUS},
         {"+ on Portuguese (the library's KEY_EQUALS)", KEY_EQUALS, '+', MENU_KEY_MINES_PLUS},
         {"+ on German", GERMAN_PLUS_KEY, '+', MENU_KEY_MINES_PLUS},
         {"- on French (the 6 key)", KEY_6, '-', MENU_KEY_MINES_MINUS},
-        {") on French (the library's KEY_MINUS)", KEY_MINUS, ')', MENU_KEY_MINES_MINUS},
+        // The library's spare KEY_EQUALS and KEY_MINUS on other keys: what they type counts.
+        {") on French (the library's KEY_MINUS)", KEY_MINUS, ')', 0},
+        {"\xFC on Swiss (the library's KEY_EQUALS)", KEY_EQUALS, 0xFC, 0},
+        {"\xE8 on Italian (the library's KEY_EQUALS)", KEY_EQUALS, 0xE8, 0},
+        {"\xE5 on Norwegian (the library's KEY_MINUS)", KEY_MINUS, 0xE5, 0},
+        {"a dead key on the library's KEY_EQUALS", KEY_EQUALS, LATCH_CHARACTER_UNKNOWN, 0},
+        {"a dead key on the library's KEY_MINUS", KEY_MINUS, LATCH_CHARACTER_UNKNOWN, 0},
+        {"KEY_MINUS typing nothing (Alt held)", KEY_MINUS, 0, MENU_KEY_MINES_MINUS},
+        {"the keypad's + known only from key[]", KEY_PLUS_PAD, LATCH_CHARACTER_UNKNOWN,
+         MENU_KEY_MINES_PLUS},
+        {"F2 known only from key[]", KEY_F2, LATCH_CHARACTER_UNKNOWN, MENU_KEY_START},
         {"0", KEY_0, '0', 0},
         {"6", KEY_6, '6', 0},
         {"a", KEY_A, 'a', 0},
@@ -389,6 +407,47 @@ TEST_F(InputLatch, MineCountKeysByCharacterAndKeypad) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(menu_key_meaning(c.scancode, c.character), c.meaning) << c.what;
+}
+
+// The key of the mode of boards that need no guessing: the one typing g or G, and where the
+// key at G's place types no Latin letter, that key. 50 stands for the scancode the library
+// gave the key at G's place on a layout whose keys it does not know.
+TEST_F(InputLatch, GuessFreeKeyByCharacterOrByPlace) {
+    const int saved = g_place_scancode;
+    constexpr int UNKNOWN_PLACE = 50;
+    const struct {
+        const char* what;
+        int g_place;
+        int scancode;
+        int character;
+        bool toggles;
+    } cases[] = {
+        {"g on a US keyboard", KEY_G, KEY_G, 'g', true},
+        {"G (Shift or Caps Lock)", KEY_G, KEY_G, 'G', true},
+        {"Ctrl and G", KEY_G, KEY_G, 7, true},
+        {"Alt and G: no character", KEY_G, KEY_G, 0, false},
+        {"held at G's place, no character known", UNKNOWN_PLACE, UNKNOWN_PLACE, 0, false},
+        {"Dvorak: held at G's place, no character known", KEY_I, KEY_I, 0, false},
+        {"h", KEY_G, KEY_H, 'h', false},
+        {"Dvorak: i at G's place", KEY_I, KEY_I, 'i', false},
+        {"Dvorak: g elsewhere", KEY_I, KEY_G, 'g', true},
+        {"Russian beside US: \u043F at G's place", KEY_G, KEY_G, 0x43F, true},
+        {"Russian alone: \u043F at G's place", UNKNOWN_PLACE, UNKNOWN_PLACE, 0x43F, true},
+        {"Russian alone: \u0439 on the key the library called G", UNKNOWN_PLACE, KEY_G, 0x439,
+         false},
+        {"Greek: \u03B3 at G's place", UNKNOWN_PLACE, UNKNOWN_PLACE, 0x3B3, true},
+        {"a Latin letter at G's place", UNKNOWN_PLACE, UNKNOWN_PLACE, 0x11F, false},
+        {"the place unknown: \u043F", 0, KEY_G, 0x43F, false},
+        {"the place unknown: g", 0, KEY_G, 'g', true},
+    };
+    for (const auto& c : cases) {
+        g_place_scancode = c.g_place;
+        EXPECT_EQ(menu_key_meaning(c.scancode, c.character), c.toggles ? MENU_KEY_GUESS_FREE : 0u)
+            << c.what;
+    }
+    g_place_scancode = saved;
+    // It ends the board, so a held key acts once.
+    EXPECT_NE(MENU_BOARD_KEYS & MENU_KEY_GUESS_FREE, 0u);
 }
 
 } // namespace

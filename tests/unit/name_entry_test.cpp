@@ -168,7 +168,8 @@ class NameEntryScreen : public HallOfFameFixture {
         set_text_mode(NAME_CELL_COLOUR);
         print_text_centre(reference, font,
                           HALL_PANEL_X + hall_cell_text_x(hall_name_cell_x(j), row),
-                          HALL_PANEL_Y + hall_cell_text_y(row), NAME_TYPED_COLOUR, "%c", c);
+                          HALL_PANEL_Y + hall_cell_text_y(row), NAME_TYPED_COLOUR, "%c",
+                          static_cast<unsigned char>(c));
         const bool same = same_pixels(screen, reference, cell_left(j, row) + CELL_INNER_DX,
                                       cell_top(row) + CELL_INNER_DY, CELL_INNER_W, CELL_INNER_H);
         destroy_bitmap(reference);
@@ -200,6 +201,39 @@ TEST_F(NameEntryScreen, TypedCharactersAndBackspaceOnTheRowCells) {
     ASSERT_EQ(file.size(), 612u);
     EXPECT_EQ(Bytes(file.begin() + 24, file.begin() + 28), (Bytes{'A', 'n', 'y', 0x00}));
     EXPECT_EQ(Bytes(file.begin() + 40, file.begin() + 44), (Bytes{200, 0x00, 0x00, 0x00}));
+}
+
+// The characters typed, as the keyboard gives them (Unicode), go into the name as their bytes
+// in the code page of the language's font, and each cell shows its own letter; a letter the
+// code page lacks comes without its accent, and a character it cannot hold takes no cell.
+TEST_F(NameEntryScreen, TypedLettersTakeTheBytesOfTheLanguagesCodePage) {
+    const struct {
+        Language lang;
+        std::vector<int> keys;
+        const char* stored;
+    } cases[] = {
+        // J o ã o, the euro sign, Ç, ř: code page 850.
+        {LANG_PORTUGUESE, {'J', 'o', 0xE3, 'o', 0x20AC, 0xC7, 0x159, ENTER}, "Jo\xC6o\x80r"},
+        // Ľ u b o š, a Cyrillic letter, ť, ñ: ISO-8859-2.
+        {LANG_SLOVAK, {0x13D, 'u', 'b', 'o', 0x161, 0x416, 0x165, 0xF1, ENTER}, "\xA5ubo\xB9\xBBn"},
+        // Z o ë, ß, Ő: code page 850, as for Portuguese.
+        {LANG_ENGLISH, {'Z', 'o', 0xEB, 0xDF, 0x150, ENTER}, "Zo\x89\xE1O"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        language = c.lang;
+        font = datafile_font(c.lang == LANG_SLOVAK ? LV_FONT_SLOVAK_TXT : LV_FONT_TEXT_TXT);
+        hall_of_fame[0].fill("Nobody", 29999);
+        const int row = open_panel(1234);
+        keys_read = 0;
+        type(row, c.keys);
+        EXPECT_STREQ(hall_of_fame[0].entries[row].name, c.stored);
+        const int length = static_cast<int>(std::strlen(c.stored));
+        for (int j = 0; j < length; ++j)
+            EXPECT_TRUE(cell_shows(j, row, c.stored[j])) << "cell " << j;
+        for (int j = length; j < HALL_OF_FAME_NAME_LENGTH; ++j)
+            EXPECT_TRUE(cell_empty(j, row)) << "cell " << j;
+    }
 }
 
 TEST_F(NameEntryScreen, EnterAtOnceStoresAnEmptyNameAndStillSaves) {

@@ -124,8 +124,6 @@ TEST(CommandLine, EachOptionItsFormsAndItsMistakes) {
     }
 }
 
-// An argument echoed in a message: quoted, nothing in it that acts on a terminal or breaks the
-// line, and no longer than a line can hold.
 // `inner` between single quotes (built without a chain of string additions, which GCC 12
 // warns about in a table like the one below).
 std::string in_quotes(const std::string& inner) {
@@ -135,6 +133,8 @@ std::string in_quotes(const std::string& inner) {
     return text;
 }
 
+// An argument echoed in a message: quoted, nothing in it that acts on a terminal or breaks the
+// line, and no longer than a line can hold.
 TEST(CommandLine, EchoedArgumentsAreQuotedEscapedAndCut) {
     const std::string sixty(60, 'x');
     const std::string cut = std::string(sixty).append("...");
@@ -182,9 +182,10 @@ TEST(CommandLine, EchoedArgumentsAreQuotedEscapedAndCut) {
 
 TEST(CommandLine, TheTextsSayWhatTheyMust) {
     const std::string help = help_text();
-    for (const char* word : {"Usage: kalevrin [OPTION]...", "--scale=N", "--help", "--version",
-                             "lorvenk.dat", "melhores.lvk", "prefere.lvk",
-                             "~/.local/share/kalevrin", "Apply scaling\nthemselves", "fractional"})
+    for (const char* word :
+         {"Usage: kalevrin [OPTION]...", "--scale=N", "--help", "--version", "lorvenk.dat",
+          "melhores.lvk", "prefere.lvk", "logica.lvk", "G turns on", "~/.local/share/kalevrin",
+          "Apply scaling\nthemselves", "fractional"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     EXPECT_EQ(version_text("1.2.3").rfind("KALEVRIN 1.2.3\n", 0), 0u);
     EXPECT_EQ(usage_hint(), "Try 'kalevrin --help' for more information.\n");

@@ -3,6 +3,7 @@
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -72,6 +73,20 @@ TEST_F(PreferencesFile, RoundTrip) {
     set_settings(1, 1, 1, true, LANG_PORTUGUESE);
     load_preferences(file().c_str());
     expect_settings(DIFFICULTY_CUSTOM, 12, -300, false, LANG_SLOVAK);
+}
+
+// The lost display's save, made by another thread: it writes what the game's thread last
+// published, not what that thread has changed since.
+TEST_F(PreferencesFile, AnotherThreadSavesTheSettingsLastPublished) {
+    set_settings(DIFFICULTY_EASY, 5, 10, false, LANG_SLOVAK);
+    publish_preferences();
+    set_settings(DIFFICULTY_HARD, 13, 100, true, LANG_PORTUGUESE); // not published yet
+    std::thread([this] { save_published_preferences(file().c_str()); }).join();
+    EXPECT_EQ(read_bytes(file()), file_of(DIFFICULTY_EASY, 5, 10, 0, LANG_SLOVAK));
+
+    publish_preferences();
+    std::thread([this] { save_published_preferences(file().c_str()); }).join();
+    EXPECT_EQ(read_bytes(file()), file_of(DIFFICULTY_HARD, 13, 100, 1, LANG_PORTUGUESE));
 }
 
 TEST_F(PreferencesFile, ShortFileKeepsDefaultsForTheFieldsItMisses) {
