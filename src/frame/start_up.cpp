@@ -25,6 +25,7 @@
 #include "services/game_picture.h"
 #include "services/game_pointer.h"
 #include "services/input_latch.h"
+#include "services/input_wait.h"
 #include "services/out_of_memory.h"
 #include "state/timers.h"
 #include "ui/main_menu.h"
@@ -95,6 +96,7 @@ bool start_library() {
     // library's calls of the mouse callback on this thread inside set_gfx_mode take the
     // latch's writer lock, as the input thread's do.
     install_input_latch();
+    start_input_waits(); // a press, a release or the retrace ends a wait from now on
     return true;
 }
 
