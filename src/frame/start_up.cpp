@@ -14,6 +14,7 @@
 #include "platform/composing_keyboard.h"
 #include "platform/end_signals.h"
 #include "platform/library_settings.h"
+#include "platform/quiet_window.h"
 #include "platform/watched_mode.h"
 #include "platform/window_atoms.h"
 #include "platform/window_hints.h"
@@ -126,6 +127,7 @@ bool open_screen(int requested_scale) {
     if (scale == 1)
         drop_enlarged_picture(); // the larger window could not be had
     match_screen_layout();       // before the datafile's pictures load
+    show_whole_picture_next();   // the window was opened quietly: it shows nothing yet
     set_window_icon(WINDOW_ICON);
     show_game_pointer();
     install_int_ex(timer_tick, TICK_TIMER_PERIOD);
@@ -139,6 +141,7 @@ bool load_game_datafile() {
     int read_error = 0;
     datafile = load_checked_datafile(DATAFILE_NAME, damage, &read_error);
     if (datafile == nullptr) {
+        show_library_screen(); // black behind the message, not what the window was opened over
         if (read_error == ENOMEM)
             out_of_memory();
         if (!damage.empty())
@@ -158,6 +161,7 @@ bool load_game_datafile() {
 bool set_up_game() {
     load_hall_of_fame(hall_of_fame);
     if (!build_menu()) {
+        show_library_screen();
         show_start_up_message("Not enough memory for the buttons.");
         allegro_exit();
         return false;

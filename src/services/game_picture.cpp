@@ -22,6 +22,9 @@ bool swap_red_blue = false;
 // Rows of the picture drawn on since the last present, as the library reaches them.
 bool drawn_rows[PICTURE_HEIGHT];
 bool any_row_drawn = false;
+// The window shows nothing known (platform/quiet_window): the next present sends the whole
+// picture, whatever the screen's copy holds.
+bool window_unknown = false;
 
 void note_drawn_row(int row) {
     if (row >= 0 && row < PICTURE_HEIGHT) {
@@ -157,11 +160,24 @@ void drop_enlarged_picture() {
     forget_drawn_rows();
 }
 
+void show_whole_picture_next() {
+    window_unknown = true;
+}
+
 void present_picture() {
-    if (picture == nullptr || !any_row_drawn)
+    if (picture == nullptr || (!any_row_drawn && !window_unknown))
         return;
     scare_mouse();
     acquire_screen();
+    if (window_unknown) {
+        for (int top = 0; top < PICTURE_HEIGHT; top += STRIP_ROWS)
+            show_blocks(0, PICTURE_WIDTH, top, STRIP_ROWS);
+        window_unknown = false;
+        release_screen();
+        unscare_mouse();
+        forget_drawn_rows();
+        return;
+    }
     int y = 0;
     while (y < PICTURE_HEIGHT) {
         int first = 0, last = 0;

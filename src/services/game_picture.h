@@ -38,6 +38,10 @@ bool match_screen_layout();
 // scale 1.
 void drop_enlarged_picture();
 
+// The window shows nothing known yet (it was opened quietly, platform/quiet_window): the next
+// present puts the whole picture on the screen, not only what differs from the screen's copy.
+void show_whole_picture_next();
+
 // At a larger scale: puts on the screen the rows of the picture that were drawn on since the
 // last call, as far as they differ from what the screen shows, each pixel as a k x k block.
 // Hides the pointer and acquires the screen itself, and does nothing when nothing was drawn;

@@ -209,6 +209,24 @@ TEST_P(ScaledPicture, OnlyTheBlocksOfWhatChangedAreWritten) {
     EXPECT_EQ(scaled.marked_blocks(), 800 * 600 - 10 * 5 - 4 * 2);
 }
 
+// A window opened quietly shows nothing known: the next present writes every block, those the
+// screen's copy already holds too, and the one after it only what changed again.
+TEST_P(ScaledPicture, AfterAQuietOpeningTheNextPresentWritesEveryBlock) {
+    ScaledScreen scaled(GetParam());
+    ASSERT_TRUE(scaled.enlarged());
+    clear_to_color(game_picture(), BACKGROUND_COLOUR);
+    present_picture();
+    scaled.mark_blocks();
+    show_whole_picture_next();
+    present_picture(); // with nothing drawn since
+    EXPECT_EQ(scaled.marked_blocks(), 0) << "blocks the present left out";
+    EXPECT_EQ(scaled.differences(), "");
+    scaled.mark_blocks();
+    clear_to_color(game_picture(), BACKGROUND_COLOUR);
+    present_picture();
+    EXPECT_EQ(scaled.marked_blocks(), 800 * 600) << "the whole picture once, not again";
+}
+
 TEST_P(ScaledPicture, ThePointerIsReadInPicturePositions) {
     const int k = GetParam();
     ScaledScreen scaled(k);
