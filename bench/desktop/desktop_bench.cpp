@@ -6,6 +6,9 @@
 // library that polls the mouse and waits for the retrace in the same windowed driver), the two
 // clicked in turn on servers of their own; and how long each takes from exec to its first
 // picture at each scale (depths 16 and 24).
+//
+// KALEVRIN_BENCH_GAME=<path> has the clicks and first pictures measure another build of the game
+// in place of this tree's (an older one, to compare with).
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -156,6 +160,12 @@ BENCHMARK(BM_IdleProcessor)
 // ---- Clicks on covered cells, beside the floor of a click ----
 
 constexpr auto ANSWER_DEADLINE = std::chrono::seconds(5);
+
+// The game to measure: this tree's, or the build KALEVRIN_BENCH_GAME names.
+std::string game_program() {
+    const char* other = std::getenv("KALEVRIN_BENCH_GAME");
+    return other != nullptr ? other : "";
+}
 constexpr int MEDIUM_SIDE = 10, MEDIUM_MINES = 50; // the board of a game with no settings file
 
 double milliseconds_since(Clock::time_point start) {
@@ -273,6 +283,7 @@ struct ClickTarget {
             options.program = CLICK_FLOOR_EXE;
             options.arguments = {std::to_string(scale)};
         } else {
+            options.program = game_program();
             options.arguments = {"--scale", std::to_string(scale)};
         }
         if ((!floor && !process.copy_datafile()) || !process.start(x.display_name(), options)) {
@@ -512,6 +523,7 @@ class FirstPicture {
             options.program = CLICK_FLOOR_EXE;
             options.arguments = {std::to_string(scale_)};
         } else {
+            options.program = game_program();
             options.arguments = {"--scale", std::to_string(scale_)};
             if (!process.copy_datafile())
                 return false;
