@@ -7,8 +7,9 @@
 // clicked in turn on servers of their own; and how long each takes from exec to its first
 // picture at each scale (depths 16 and 24).
 //
-// KALEVRIN_BENCH_GAME=<path> has the clicks and first pictures measure another build of the game
-// in place of this tree's (an older one, to compare with).
+// KALEVRIN_BENCH_GAME=<path> names another build of the game (an older one, to compare with):
+// the clicks measure it in place of this tree's, and the first pictures beside it, launched in
+// turn with the others ("other").
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "desktop_window.h"
@@ -161,8 +163,8 @@ BENCHMARK(BM_IdleProcessor)
 
 constexpr auto ANSWER_DEADLINE = std::chrono::seconds(5);
 
-// The game to measure: this tree's, or the build KALEVRIN_BENCH_GAME names.
-std::string game_program() {
+// The build of the game KALEVRIN_BENCH_GAME names, or empty for none.
+std::string other_game() {
     const char* other = std::getenv("KALEVRIN_BENCH_GAME");
     return other != nullptr ? other : "";
 }
@@ -283,7 +285,7 @@ struct ClickTarget {
             options.program = CLICK_FLOOR_EXE;
             options.arguments = {std::to_string(scale)};
         } else {
-            options.program = game_program();
+            options.program = other_game(); // this tree's when empty
             options.arguments = {"--scale", std::to_string(scale)};
         }
         if ((!floor && !process.copy_datafile()) || !process.start(x.display_name(), options)) {
@@ -465,7 +467,9 @@ constexpr int PROBE_ROWS[] = {5, 40, 100, 200, 300, 350, 400, 500, 560};
 // and from then on its first picture is looked for on the screen where that window was.
 class FirstPicture {
   public:
-    FirstPicture(XSession& x, bool floor, int scale) : x_(x), floor_(floor), scale_(scale) {}
+    // `game`: the build of the game to launch (empty: this tree's); the floor when `floor`.
+    FirstPicture(XSession& x, bool floor, std::string game, int scale)
+        : x_(x), floor_(floor), game_(std::move(game)), scale_(scale) {}
 
     // A launch to learn where the window goes and what its rows show once it has settled.
     bool learn(std::string& error) {
@@ -523,7 +527,7 @@ class FirstPicture {
             options.program = CLICK_FLOOR_EXE;
             options.arguments = {std::to_string(scale_)};
         } else {
-            options.program = game_program();
+            options.program = game_;
             options.arguments = {"--scale", std::to_string(scale_)};
             if (!process.copy_datafile())
                 return false;
@@ -552,15 +556,16 @@ class FirstPicture {
 
     XSession& x_;
     bool floor_;
+    std::string game_;
     int scale_;
     int left_ = 0, top_ = 0;
     std::vector<uint16_t> settled_;
 };
 
-// Exec -> first picture of the game and of the floor at scales 1, 2 and 3 on one 3840 x 2160
-// server under openbox, the six launched in turn, in an order that turns round each
-// iteration, with the pointer off every window. Counters: the medians in ms and, for each,
-// scales 2 and 3 against scale 1.
+// Exec -> first picture of the game and of the floor (and of the other build, when one is named)
+// at scales 1, 2 and 3 on one 3840 x 2160 server under openbox, all launched in turn, in an order
+// that turns round each iteration, with the pointer off every window. Counters: the medians in
+// ms and, for each program, scales 2 and 3 against scale 1.
 void BM_FirstPicture(benchmark::State& state) {
     const int depth = static_cast<int>(state.range(0));
     XSession x(depth);
@@ -573,11 +578,16 @@ void BM_FirstPicture(benchmark::State& state) {
     XSync(x.display(), False);
     std::vector<FirstPicture> programs;
     std::vector<std::string> names;
-    for (const bool floor : {false, true})
+    const auto add = [&](const std::string& name, bool floor, const std::string& game) {
         for (int scale = 1; scale <= 3; ++scale) {
-            programs.emplace_back(x, floor, scale);
-            names.push_back(std::string(floor ? "floor" : "game") + "_k" + std::to_string(scale));
+            programs.emplace_back(x, floor, game, scale);
+            names.push_back(name + "_k" + std::to_string(scale));
         }
+    };
+    add("game", false, "");
+    add("floor", true, "");
+    if (!other_game().empty())
+        add("other", false, other_game());
     for (FirstPicture& program : programs) {
         std::string error;
         if (!program.learn(error)) {
@@ -607,7 +617,7 @@ void BM_FirstPicture(benchmark::State& state) {
         medians.push_back(spread(times[i]).median);
         state.counters[names[i] + "_ms"] = medians.back();
     }
-    for (const size_t first : {size_t{0}, size_t{3}})
+    for (size_t first = 0; first < programs.size(); first += 3)
         for (size_t k = 1; k < 3; ++k)
             state.counters[names[first + k] + "_vs_k1"] = medians[first + k] / medians[first];
 }
