@@ -32,6 +32,10 @@ bool make_memory_picture(int scale, bool swap_red_blue);
 // layout, even at scale 1, and the present step swaps red and blue on the way to the screen;
 // the library is then told the game's layout, so that the datafile's pictures load in it.
 // False when memory runs short: the colours then come out with red and blue swapped.
+// A 32-bit screen under the memory picture (platform/deep_screen) gets the game's layout for
+// the picture, and the present step writes each pixel as the library would show it from a
+// 16-bit screen, read off the library; false when memory runs short, and then the picture
+// cannot be shown at all.
 bool match_screen_layout();
 
 // Back to the screen: the memory picture goes, and the game draws on `screen` again at
