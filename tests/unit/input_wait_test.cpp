@@ -39,7 +39,7 @@ TEST_F(InputWait, ARaiseEndsOneSleep) {
     EXPECT_EQ(sleep_until_woken(1ms, false), Woken::TIME_UP) << "two raises end one sleep";
 }
 
-TEST_F(InputWait, ARaiseFromAnotherThreadEndsASleepUnderWay) {
+TEST_F(InputWait, ARaiseFromAnotherThreadIsNeverLost) {
     std::atomic<bool> asleep{false};
     std::thread raiser([&] {
         while (!asleep.load()) {
