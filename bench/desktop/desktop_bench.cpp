@@ -8,8 +8,8 @@
 // picture at each scale (depths 16 and 24).
 //
 // KALEVRIN_BENCH_GAME=<path> names another build of the game (an older one, to compare with):
-// the clicks measure it in place of this tree's, and the first pictures beside it, launched in
-// turn with the others ("other").
+// the presses, the idle processor and the clicks measure it in place of this tree's, and the
+// first pictures beside it, launched in turn with the others ("other").
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +51,12 @@ long resident_kb(pid_t pid) {
     return -1;
 }
 
+// The build of the game KALEVRIN_BENCH_GAME names, or empty for none.
+std::string other_game() {
+    const char* other = std::getenv("KALEVRIN_BENCH_GAME");
+    return other != nullptr ? other : "";
+}
+
 struct Desktop {
     XSession x{24};
     GameProcess game;
@@ -64,6 +70,7 @@ struct Desktop {
             return;
         }
         LaunchOptions options;
+        options.program = other_game(); // this tree's when empty
         options.arguments = {"--scale", std::to_string(scale)};
         if (!game.copy_datafile() || !game.start(x.display_name(), options)) {
             error = game.error();
@@ -162,12 +169,6 @@ BENCHMARK(BM_IdleProcessor)
 // ---- Clicks on covered cells, beside the floor of a click ----
 
 constexpr auto ANSWER_DEADLINE = std::chrono::seconds(5);
-
-// The build of the game KALEVRIN_BENCH_GAME names, or empty for none.
-std::string other_game() {
-    const char* other = std::getenv("KALEVRIN_BENCH_GAME");
-    return other != nullptr ? other : "";
-}
 constexpr int MEDIUM_SIDE = 10, MEDIUM_MINES = 50; // the board of a game with no settings file
 
 double milliseconds_since(Clock::time_point start) {
