@@ -28,12 +28,14 @@ bool open_wakeup() {
     const int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (fd < 0)
         return false;
-    wakeup_fd.store(fd);
+    wakeup_fd.store(fd, std::memory_order_release);
     return true;
 }
 
 void raise_wakeup() {
-    const int fd = wakeup_fd.load(std::memory_order_relaxed);
+    // Acquire: a thread that sees the descriptor sees it opened (the retrace hook, say, which
+    // the library's timer thread may call before anything else orders it after open_wakeup).
+    const int fd = wakeup_fd.load(std::memory_order_acquire);
     if (fd < 0)
         return;
     const uint64_t one = 1;
@@ -46,7 +48,7 @@ void raise_wakeup_at_each_retrace() {
 }
 
 Woken sleep_until_woken(std::chrono::microseconds longest, bool watch_display) {
-    const int fd = wakeup_fd.load(std::memory_order_relaxed);
+    const int fd = wakeup_fd.load(std::memory_order_acquire);
     pollfd watched[2] = {};
     nfds_t count = 0;
     if (fd >= 0)
