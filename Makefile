@@ -54,7 +54,7 @@ PACKAGE_OPTIONS = $(SMALL_TREE) -DKALEVRIN_PACKAGE_TESTS=ON -DCMAKE_BUILD_TYPE=R
                   $(DPKG_FLAGS)
 
 FUZZ_SECONDS ?= 60
-FUZZ_HARNESSES := hall_of_fame preferences datafile_check
+FUZZ_HARNESSES := hall_of_fame preferences guess_free datafile_check
 
 # $(call unit_tree,DIR,CMAKE OPTIONS): configures DIR, builds the game and the unit tests and
 # runs them.

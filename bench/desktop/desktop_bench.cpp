@@ -5,7 +5,8 @@
 // covered cell is answered, beside the floor of a click (click_floor, a bare program of the
 // library that polls the mouse and waits for the retrace in the same windowed driver), the two
 // clicked in turn on servers of their own; and how long each takes from exec to its first
-// picture at each scale (depths 16 and 24).
+// picture at each scale (depths 16 and 24); and how soon the first click on a Hard board shows,
+// with boards that need no guessing and without.
 //
 // KALEVRIN_BENCH_GAME=<path> names another build of the game (an older one, to compare with):
 // the presses, the idle processor and the clicks measure it in place of this tree's, and the
@@ -39,6 +40,7 @@ using namespace e2e;
 using Clock = std::chrono::steady_clock;
 
 constexpr int HEROES_X = 54, HEROES_Y = 69; // the middle of the Heroes button
+constexpr int START_X = 107, START_Y = 99;  // the middle of the Start button
 constexpr int AWAY_X = 250, AWAY_Y = 585;   // background
 constexpr auto IDLE_TIME = std::chrono::seconds(5);
 
@@ -63,7 +65,9 @@ struct Desktop {
     bool ready = false;
     std::string error;
 
-    explicit Desktop(int scale) {
+    // `files`: what the game's folder holds besides the datafile, name and bytes.
+    explicit Desktop(int scale,
+                     const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files = {}) {
         x.set_screen_size(3840, 2160);
         if (!x.start() || !x.start_window_manager()) {
             error = x.error();
@@ -72,6 +76,11 @@ struct Desktop {
         LaunchOptions options;
         options.program = other_game(); // this tree's when empty
         options.arguments = {"--scale", std::to_string(scale)};
+        for (const auto& [name, bytes] : files)
+            if (!game.write_file(name, bytes)) {
+                error = game.error();
+                return;
+            }
         if (!game.copy_datafile() || !game.start(x.display_name(), options)) {
             error = game.error();
             return;
@@ -627,6 +636,59 @@ BENCHMARK(BM_FirstPicture)
     ->Arg(24)
     ->ArgName("depth")
     ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The first click on a Hard board at scale 1, from the release of the button (the click acts
+// then) to the count of cells to open redrawn (the same frame draws the cells): the mines are
+// laid in between, by the ordinary draw (0) or as a board that needs no guess (1). Each
+// iteration plays a new board (Start). The median in milliseconds is a counter of its own.
+void BM_FirstClick(benchmark::State& state) {
+    const bool guess_free = state.range(0) != 0;
+    const std::vector<uint8_t> hard = {3, 0, 0, 0, 13, 0, 0, 0, 100, 0, 0, 0, 1, 0, 0, 0, 0};
+    std::vector<uint8_t> mode(616, 0);
+    mode[0] = guess_free ? 1 : 0;
+    Desktop desktop(1, {{"prefere.lvk", hard}, {"logica.lvk", mode}});
+    if (!desktop.ready) {
+        state.SkipWithError(desktop.error.c_str());
+        return;
+    }
+    XSession& x = desktop.x;
+    const BoardScreen board(13);
+    int cx = 0, cy = 0;
+    board.centre({12, 12}, cx, cy);
+    const auto count_line = [&] { return x.grab(570, 110, 200, 10).pixels; };
+    const auto covered = [&] { return board.shown(x.grab(), {12, 12}) == PICTURE_COVERED; };
+    if (!wait_until(covered, 10s) || !x.point_at(cx, cy)) {
+        state.SkipWithError("no Hard board");
+        return;
+    }
+    const std::vector<uint16_t> before = count_line();
+    std::vector<double> times;
+    for (auto _ : state) {
+        // The game takes every press, however short; it is held as a person holds it.
+        fake_button(x.display(), true);
+        std::this_thread::sleep_for(HOLD_TIME);
+        fake_button(x.display(), false);
+        const auto released_at = Clock::now();
+        const bool shown = wait_until([&] { return count_line() != before; }, 5s);
+        const double took = std::chrono::duration<double>(Clock::now() - released_at).count();
+        state.SetIterationTime(took);
+        times.push_back(took * 1000);
+        if (!shown || !x.click_on(START_X, START_Y) ||
+            !wait_until([&] { return count_line() == before; }, 5s) || !x.point_at(cx, cy)) {
+            state.SkipWithError(shown ? "no new board came" : "the click did not show");
+            return;
+        }
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+}
+BENCHMARK(BM_FirstClick)
+    ->ArgName("no_guessing")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(30)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -100,4 +100,5 @@ void new_board() {
     board.revealed_count = 0;
     board.game_running = 1;
     board.mines_laid = false;
+    board.may_need_guess = false;
 }

@@ -26,6 +26,9 @@ struct Board {
     int32_t revealed_count;
     int32_t game_running; // 0 or 1
     bool mines_laid;
+    // In the mode of boards that need no guessing: the mines could not be laid so in time,
+    // and lie as on an ordinary board. False on every new board.
+    bool may_need_guess;
 };
 
 extern Board board;

@@ -4,8 +4,10 @@
 #include <ctime>
 #include <optional>
 
+#include "board/board_cells.h"
 #include "board/board_geometry.h"
 #include "board/cell_change_queue.h"
+#include "board/guess_free.h"
 #include "state/settings.h"
 #include "state/timers.h"
 
@@ -30,6 +32,51 @@ struct TickInput {
 void set_view(int32_t x, int32_t y, int32_t code) {
     board.view[x][y] = code;
     change_queue.push(x, y, code);
+}
+
+// The side of the board on the grid, from its cell count: the side setting may have changed
+// in the frame that ends the board, whose ticks still run.
+int32_t side_of_board() {
+    for (int32_t n = MIN_BOARD_SIDE; n < MAX_BOARD_SIDE; ++n)
+        if (n * (3 * n - 3) + 1 >= board.cell_count)
+            return n;
+    return MAX_BOARD_SIDE;
+}
+
+// In the mode of boards that need no guessing: mines neither at (cx, cy) nor beside it, laid
+// so that the board can be solved from there by deduction alone, within the time a click may
+// take. False when no such board was found; `content` is then untouched.
+bool lay_guess_free_mines(int32_t cx, int32_t cy) {
+    static BoardCells cells;
+    cells.build(side_of_board());
+    const int click = cells.index_of({cx, cy});
+    if (click == NO_CELL || cells.count != board.cell_count)
+        return false;
+    GuessFreeLimits limits;
+    limits.work = GUESS_FREE_WORK;
+    limits.deadline = std::chrono::steady_clock::now() + GUESS_FREE_TIME;
+    bool mine_at[MAX_BOARD_CELLS];
+    if (!lay_guess_free(cells, click, mine_count, mine_at, limits).found)
+        return false;
+    for (int c = 0; c < cells.count; ++c)
+        if (mine_at[c])
+            board.content[cells.position[c].x][cells.position[c].y] = CELL_MINE;
+    return true;
+}
+
+// Anywhere on the board but at (cx, cy), drawn from rand() a position at a time.
+void lay_ordinary_mines(int32_t cx, int32_t cy) {
+    for (int32_t i = 0; i < mine_count; ++i) {
+        for (;;) {
+            const int32_t x = std::rand() % GRID_SIZE;
+            const int32_t y = std::rand() % GRID_SIZE;
+            const int32_t code = board.content[x][y];
+            if (code == CELL_OUTSIDE || code == CELL_MINE || (x == cx && y == cy))
+                continue;
+            board.content[x][y] = CELL_MINE;
+            break;
+        }
+    }
 }
 
 // Uncovered clear cells, counted afresh over the whole grid.
@@ -181,16 +228,11 @@ void lay_mines(int32_t cx, int32_t cy) {
     }
     board.mines_laid = true;
 
-    for (int32_t i = 0; i < mine_count; ++i) {
-        for (;;) {
-            const int32_t x = std::rand() % GRID_SIZE;
-            const int32_t y = std::rand() % GRID_SIZE;
-            const int32_t code = board.content[x][y];
-            if (code == CELL_OUTSIDE || code == CELL_MINE || (x == cx && y == cy))
-                continue;
-            board.content[x][y] = CELL_MINE;
-            break;
-        }
+    // In the mode, a board found in time needs no guess; otherwise an ordinary one is laid,
+    // and the panel says it may need one.
+    if (!guess_free_mode || !lay_guess_free_mines(cx, cy)) {
+        board.may_need_guess = guess_free_mode;
+        lay_ordinary_mines(cx, cy);
     }
 
     for (int32_t x = 0; x < GRID_SIZE; ++x) {

@@ -32,7 +32,9 @@ struct MouseSample {
 void process_tick(const MouseSample& mouse);
 
 // Lays mine_count mines anywhere on the board but at (cx, cy), numbers the clear cells and
-// restarts the game clock.
+// restarts the game clock. In the mode of boards that need no guessing, the mines avoid the
+// neighbours of (cx, cy) as well, and the board can be solved from there by deduction alone;
+// where no such board is found within 100 ms, an ordinary one is laid and may_need_guess set.
 void lay_mines(int32_t cx, int32_t cy);
 
 // Uncovers (x, y), ends the game if that decides it, and floods an empty region.

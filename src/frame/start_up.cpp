@@ -14,12 +14,14 @@
 #include "platform/composing_keyboard.h"
 #include "platform/deep_screen.h"
 #include "platform/end_signals.h"
+#include "platform/key_places.h"
 #include "platform/library_settings.h"
 #include "platform/quiet_window.h"
 #include "platform/watched_mode.h"
 #include "platform/window_atoms.h"
 #include "platform/window_hints.h"
 #include "platform/window_properties.h"
+#include "records/guess_free_records.h"
 #include "records/hall_of_fame_file.h"
 #include "records/preferences.h"
 #include "services/datafile.h"
@@ -31,6 +33,7 @@
 #include "services/out_of_memory.h"
 #include "state/timers.h"
 #include "ui/main_menu.h"
+#include "ui/menu_keys.h"
 #include "view/colour.h"
 #include "view/legacy_text.h"
 #include "window_icon_xpm.h" // drawn at build time by tools/make_data.cpp
@@ -104,6 +107,8 @@ bool start_library() {
     set_window_title(WINDOW_TITLE); // before the window is shown, never under another name
     mark_window_process();
     install_composing_keyboard(install_keyboard); // dead keys compose under every locale
+    // The mode's key is G's wherever a layout types no Latin letter there.
+    g_place_scancode = library_scancode_of_key_named("AC05");
     install_timer();
     install_mouse();
     // Before the screen opens, so that a press made while the window comes up counts too; the
@@ -178,6 +183,7 @@ bool load_game_datafile() {
 
 bool set_up_game() {
     load_hall_of_fame(hall_of_fame);
+    load_guess_free_records(); // the mode, and its own halls of fame
     if (!build_menu()) {
         show_library_screen();
         show_start_up_message("Not enough memory for the buttons.");

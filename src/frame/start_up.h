@@ -19,8 +19,9 @@ constexpr const char* WINDOW_NOT_SHOWN_TEXT =
 void prepare_library_start();
 
 // allegro_init, then the game's signal handlers in place of the library's, the window's
-// title, process and host (before the window is shown), the keyboard, the timer service, the
-// mouse and the input latch (before the screen opens: a press made meanwhile counts).
+// title, process and host (before the window is shown), the keyboard (and the place of its G
+// key), the timer service, the mouse and the input latch (before the screen opens: a press
+// made meanwhile counts).
 bool start_library();
 
 // The screen: 800 k x 600 k at the scale asked for on the command line (0: the desktop's
@@ -33,7 +34,8 @@ bool open_screen(int requested_scale);
 // text font.
 bool load_game_datafile();
 
-// Once the datafile is loaded: the hall of fame, the menu (its buttons draw with the
-// datafile's pictures) and the preferences (which mark a menu button); from then on a lost
-// display keeps the settings, as the game's thread last published them.
+// Once the datafile is loaded: the hall of fame, the mode of boards that need no guessing and
+// its halls of fame, the menu (its buttons draw with the datafile's pictures) and the
+// preferences (which mark a menu button); from then on a lost display keeps the settings, as
+// the game's thread last published them.
 bool set_up_game();

@@ -1,6 +1,8 @@
 // The hall-of-fame file: the three tables, 204 bytes each, little-endian, nothing else.
 #pragma once
 
+#include <cstddef>
+
 #include "records/hall_of_fame_table.h"
 
 constexpr const char* HALL_OF_FAME_FILE_NAME = "melhores.lvk";
@@ -17,3 +19,11 @@ void load_hall_of_fame(HallOfFameTable (&tables)[HALL_OF_FAME_TABLES],
 // and is not reported: the tables in memory keep their content and the game goes on.
 void save_hall_of_fame(const HallOfFameTable (&tables)[HALL_OF_FAME_TABLES],
                        const char* path = HALL_OF_FAME_FILE_NAME);
+
+// The tables as the file lays them out, for a file that holds them among other things: their
+// 612 bytes, and back from the first `count` of them, which lie over orders of 2 as far as
+// they reach, as a load does (fewer than 612 give the default rows).
+void encode_hall_of_fame(const HallOfFameTable (&tables)[HALL_OF_FAME_TABLES],
+                         unsigned char (&bytes)[HALL_OF_FAME_FILE_SIZE]);
+void decode_hall_of_fame(const unsigned char* bytes, size_t count,
+                         HallOfFameTable (&tables)[HALL_OF_FAME_TABLES]);

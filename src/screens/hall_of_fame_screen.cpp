@@ -8,7 +8,7 @@
 #include "board/board.h"
 #include "board/rules.h"
 #include "platform/end_signals.h"
-#include "records/hall_of_fame_file.h"
+#include "records/guess_free_records.h"
 #include "screens/name_entry.h"
 #include "services/game_picture.h"
 #include "services/input_latch.h"
@@ -41,20 +41,22 @@ constexpr int BUTTON_RED = 18, BUTTON_GREEN = 42, BUTTON_BLUE = 12, BUTTON_THICK
 constexpr int TICKS_PER_MINUTE = 3000;
 constexpr int LARGEST_MINUTE = 9;
 
+// The title names the difficulty, and the mode of boards that need no guessing when its table
+// is shown.
 void draw_title(BITMAP* panel, int32_t difficulty) {
     const TextTriple* title = nullptr;
     Rgb565 colour = 0;
     switch (difficulty) {
     case DIFFICULTY_EASY:
-        title = &TEXT_HALL_EASY;
+        title = guess_free_mode ? &TEXT_GUESS_FREE_HALL_EASY : &TEXT_HALL_EASY;
         colour = HALL_TITLE_EASY_COLOUR;
         break;
     case DIFFICULTY_MEDIUM:
-        title = &TEXT_HALL_MEDIUM;
+        title = guess_free_mode ? &TEXT_GUESS_FREE_HALL_MEDIUM : &TEXT_HALL_MEDIUM;
         colour = HALL_TITLE_MEDIUM_COLOUR;
         break;
     case DIFFICULTY_HARD:
-        title = &TEXT_HALL_HARD;
+        title = guess_free_mode ? &TEXT_GUESS_FREE_HALL_HARD : &TEXT_HALL_HARD;
         colour = HALL_TITLE_HARD_COLOUR;
         break;
     default:
@@ -103,7 +105,7 @@ void draw_row(BITMAP* panel, const HallOfFameEntry& entry, int row, int highligh
 // "Clear": the shown table gets its default rows in the current language; `order` stays.
 void clear_table(HallOfFameTable& table) {
     table.fill(pick_text(TEXT_NOBODY), DEFAULT_HALL_OF_FAME_VALUE);
-    save_hall_of_fame(hall_of_fame);
+    save_hall_of_fame_in_force();
     hall_of_fame_requested = true;
 }
 
@@ -161,7 +163,7 @@ void offer_hall_of_fame_result() {
         return;
     if (mine_count + board.revealed_count != board.cell_count)
         return; // lost
-    HallOfFameTable* table = hall_of_fame_for(difficulty);
+    HallOfFameTable* table = hall_of_fame_in_force(difficulty);
     if (table == nullptr)
         return; // a custom game has no table
     result_offered = true;
@@ -175,14 +177,14 @@ void check_hall_of_fame() {
     const bool clicked = heroes_button().update();
     if (!clicked && !hall_of_fame_requested)
         return;
-    if (hall_of_fame_for(difficulty) == nullptr)
+    if (hall_of_fame_in_force(difficulty) == nullptr)
         return; // custom games have no table to show
     hall_of_fame_requested = false;
     show_hall_of_fame_screen();
 }
 
 void show_hall_of_fame_screen(void (*each_pass)(), int (*read_key)()) {
-    HallOfFameTable* table = hall_of_fame_for(difficulty);
+    HallOfFameTable* table = hall_of_fame_in_force(difficulty);
     if (table == nullptr)
         return;
 
@@ -198,7 +200,7 @@ void show_hall_of_fame_screen(void (*each_pass)(), int (*read_key)()) {
     if (panel == nullptr || saved == nullptr || !ok_button->ok() || !clear_button->ok()) {
         // The winner cannot type a name, but the time just entered still reaches the file.
         if (new_rank != 0)
-            save_hall_of_fame(hall_of_fame);
+            save_hall_of_fame_in_force();
         finish_screen(panel, saved);
         clear_button.reset();
         ok_button.reset();

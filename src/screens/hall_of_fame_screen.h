@@ -1,6 +1,7 @@
 // The hall-of-fame screen: a modal 500 x 300 panel over the middle of the game screen showing
 // the current difficulty's table as ten rows of small hexagons (rank, fifteen name cells, the
-// time in seven cells). It opens from the Heroes button, and by itself after a win whose time
+// time in seven cells): in the mode of boards that need no guessing, the mode's own table,
+// whose title says so. It opens from the Heroes button, and by itself after a win whose time
 // entered the table; then the winner types a name into the new row first. "Ok" closes it,
 // "Clear" resets the shown table to its default rows and opens it again at the next frame.
 #pragma once

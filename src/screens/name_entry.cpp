@@ -3,7 +3,7 @@
 #include <allegro.h>
 
 #include "platform/end_signals.h"
-#include "records/hall_of_fame_file.h"
+#include "records/guess_free_records.h"
 #include "screens/hall_of_fame_screen.h"
 #include "services/game_picture.h"
 #include "state/code_page.h"
@@ -110,7 +110,7 @@ void enter_name(HallOfFameTable& table, int r, int (*read_key)()) {
         show_key(result, r);
     }
 
-    save_hall_of_fame(hall_of_fame);
+    save_hall_of_fame_in_force();
 
     set_text_mode(HALL_PANEL_COLOUR);
     scare_mouse();

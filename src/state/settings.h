@@ -16,3 +16,6 @@ extern int32_t difficulty;
 extern int32_t board_side;
 extern int32_t mine_count;
 extern bool vsync_enabled;
+// Boards that need no guessing: the first click opens a region and the rest follows by
+// deduction. Kept in a file of its own, with the mode's halls of fame.
+extern bool guess_free_mode;

@@ -5,6 +5,7 @@
 
 #include "board/board.h"
 #include "platform/end_signals.h"
+#include "records/guess_free_records.h"
 #include "services/datafile.h"
 #include "services/game_picture.h"
 #include "services/input_latch.h"
@@ -338,6 +339,13 @@ void poll_menu_controls() {
     if (key_or_click(keys, MENU_KEY_MINES_MINUS, MENU_BUTTON_MINES_MINUS)) {
         --mine_count;
         difficulty = DIFFICULTY_CUSTOM;
+        end_board();
+    }
+
+    // The mode of boards that need no guessing has its key only; its file keeps it at once.
+    if ((keys & MENU_KEY_GUESS_FREE) != 0) {
+        guess_free_mode = !guess_free_mode;
+        save_guess_free_records();
         end_board();
     }
 }

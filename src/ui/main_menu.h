@@ -63,8 +63,9 @@ void draw_all_menu_buttons();
 // In every frame's drawing: draws the buttons whose look changed, but never a selected one.
 void draw_menu_buttons();
 
-// Once a frame, before the logic ticks: the buttons, the keys and the window's close button;
-// then waits until the keys that change the board are released.
+// Once a frame, before the logic ticks: the buttons, the keys (G turns the mode of boards that
+// need no guessing on and off) and the window's close button; then waits until the keys that
+// change the board are released.
 void poll_menu();
 
 // poll_menu without its final wait.

@@ -33,9 +33,31 @@ constexpr CharacterMeaning BY_CHARACTER[] = {
     {'-', MENU_KEY_MINES_MINUS},
 };
 
+// A letter of the Latin alphabet: ASCII and the accented letters of Latin-1 and Latin
+// Extended-A and B.
+bool is_latin_letter(int c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
+
 } // namespace
 
+int g_place_scancode = 0;
+
+uint32_t guess_free_key_meaning(int scancode, int character) {
+    if (character == 'g' || character == 'G')
+        return MENU_KEY_GUESS_FREE;
+    // Only a key seen typing its character counts by its place: a key that key[] shows held,
+    // with no character known, may well type a Latin letter.
+    if (g_place_scancode != 0 && scancode == g_place_scancode && character > 0 &&
+        !is_latin_letter(character))
+        return MENU_KEY_GUESS_FREE;
+    return 0;
+}
+
 uint32_t menu_key_meaning(int scancode, int character) {
+    if (const uint32_t mode = guess_free_key_meaning(scancode, character))
+        return mode;
     for (const CharacterMeaning& c : BY_CHARACTER)
         if (c.character == character)
             return c.meaning;

@@ -16,11 +16,13 @@ enum MenuKey : uint32_t {
     MENU_KEY_MINES_MINUS = 1u << 5, // any key typing -, the keypad's -
     MENU_KEY_VSYNC_OFF = 1u << 6,   // F9
     MENU_KEY_VSYNC_ON = 1u << 7,    // F10
+    MENU_KEY_GUESS_FREE = 1u << 8,  // any key typing g or G; see guess_free_key_meaning
 };
 
 // The keys that end the board: the menu waits until they are let go before it goes on.
 constexpr uint32_t MENU_BOARD_KEYS = MENU_KEY_START | MENU_KEY_SIDE_PLUS | MENU_KEY_SIDE_MINUS |
-                                     MENU_KEY_MINES_PLUS | MENU_KEY_MINES_MINUS;
+                                     MENU_KEY_MINES_PLUS | MENU_KEY_MINES_MINUS |
+                                     MENU_KEY_GUESS_FREE;
 
 // What the key `scancode` does when it types `character` (0 for none, or
 // LATCH_CHARACTER_UNKNOWN). A key that types one of the mine-count characters does what that
@@ -28,3 +30,10 @@ constexpr uint32_t MENU_BOARD_KEYS = MENU_KEY_START | MENU_KEY_SIDE_PLUS | MENU_
 // only for a key that types no character at all (= with Alt held): a letter or a dead key
 // that the library gave those scancodes changes nothing.
 uint32_t menu_key_meaning(int scancode, int character);
+
+// The key of the mode of boards that need no guessing: the one that types g or G, wherever the
+// layout puts it; where the key at G's place (on a US keyboard) types a character that is no
+// Latin letter, as on Cyrillic or Greek layouts, that key. `g_place_scancode` is the library's
+// scancode of that key, found at start-up (0 when not known).
+extern int g_place_scancode;
+uint32_t guess_free_key_meaning(int scancode, int character);

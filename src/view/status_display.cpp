@@ -16,6 +16,7 @@ namespace {
 
 constexpr int CLOCK_X = 348, CLOCK_Y = 44;
 constexpr int CELLS_LEFT_X = 570, CELLS_LEFT_Y = 110;
+constexpr int MODE_LINE_X = 570, MODE_LINE_Y = 125;
 constexpr int FPS_X = 720, FPS_Y = 580;
 constexpr int VSYNC_X = 720, VSYNC_Y = 590;
 constexpr int MAX_SHOWN_MINUTES = 9;
@@ -27,6 +28,39 @@ int32_t last_drawn_rate = -1;
 // The box the count line covered when it was last drawn: a shorter line erases the rest.
 int last_count_width = 0;
 int last_count_height = 0;
+
+// The line under it in the mode of boards that need no guessing: none with the mode off.
+enum ModeLine { MODE_LINE_NONE, MODE_LINE_GUESS_FREE, MODE_LINE_MAY_NEED_GUESS };
+int last_drawn_mode_line = -1;
+int last_mode_line_width = 0;
+
+ModeLine mode_line() {
+    if (!guess_free_mode)
+        return MODE_LINE_NONE;
+    return board.may_need_guess ? MODE_LINE_MAY_NEED_GUESS : MODE_LINE_GUESS_FREE;
+}
+
+// The mode line, drawn when it changes: at the first frame of a board in the mode, and when
+// the first click could lay no board that needs no guess.
+void draw_mode_line() {
+    const ModeLine line = mode_line();
+    if (line == last_drawn_mode_line)
+        return;
+    last_drawn_mode_line = line;
+    const char* text = line == MODE_LINE_GUESS_FREE       ? pick_text(TEXT_GUESS_FREE)
+                       : line == MODE_LINE_MAY_NEED_GUESS ? pick_text(TEXT_MAY_NEED_GUESS)
+                                                          : "";
+    const int width = text_length(font, text);
+    if (last_mode_line_width > width)
+        rectfill(game_picture(), MODE_LINE_X + width, MODE_LINE_Y,
+                 MODE_LINE_X + last_mode_line_width - 1, MODE_LINE_Y + text_height(font) - 1,
+                 BACKGROUND_COLOUR);
+    last_mode_line_width = width;
+    if (line == MODE_LINE_NONE)
+        return;
+    set_text_mode(BACKGROUND_COLOUR);
+    print_text(game_picture(), font, MODE_LINE_X, MODE_LINE_Y, PANEL_TEXT_COLOUR, "%s", text);
+}
 
 // The clock stands at zero until the mines are laid, stops at 9'59"98, and freezes when the
 // game ends.
@@ -63,6 +97,8 @@ void reset_status() {
     last_drawn_rate = -1;
     last_count_width = 0;
     last_count_height = 0;
+    last_drawn_mode_line = -1;
+    last_mode_line_width = 0;
 }
 
 void draw_status() {
@@ -99,6 +135,8 @@ void draw_status() {
         last_count_width = width;
         last_count_height = height;
     }
+
+    draw_mode_line();
 
     const int32_t rate = fps.load();
     if (rate != last_drawn_rate) {

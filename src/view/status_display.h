@@ -1,5 +1,6 @@
-// The status lines: the seven-segment clock, the count of cells left to open, the frame rate
-// and the vsync state. Each is redrawn only when its value changed.
+// The status lines: the seven-segment clock, the count of cells left to open, in the mode of
+// boards that need no guessing a line under it that says so (or that this board may need a
+// guess), the frame rate and the vsync state. Each is redrawn only when its value changed.
 #pragma once
 
 #include <cstdint>

@@ -53,6 +53,17 @@ constexpr TextTriple TEXT_CELLS_LEFT{"There are %d empty hexagons. ",
                                      "Po\xE8"
                                      "et pr\xE1zdnych %d hexag\xF3nov.    "};
 
+// The line under the status line in the mode of boards that need no guessing, and what it
+// says when no such board was found in time. The Portuguese ones start under the first letter
+// of the line above, which starts with a space.
+constexpr TextTriple TEXT_GUESS_FREE{"No guessing", " Sem palpites",
+                                     "Bez h\xE1"
+                                     "dania"};
+constexpr TextTriple TEXT_MAY_NEED_GUESS{"This board may need a guess",
+                                         " Pode precisar de um palpite",
+                                         "Mo\xBEno bude treba h\xE1"
+                                         "da\xBB"};
+
 // The about screen.
 constexpr TextTriple TEXT_ABOUT_TITLE{"KALEVRIN", "KALEVRIN", "KALEVRIN"};
 constexpr TextTriple TEXT_ABOUT_VERSION{"Version: 1.3 (Windows)", "Vers\xC6o 1.3 (Windows)",
@@ -76,6 +87,25 @@ constexpr TextTriple TEXT_HALL_HARD{"Hall of fame (hard)",
                                     "cil",
                                     "Pal\xE1"
                                     "c sl\xE1vy (ve\xB5k\xE9)"};
+// The halls of fame of the mode of boards that need no guessing.
+constexpr TextTriple TEXT_GUESS_FREE_HALL_EASY{"Hall of fame, no guessing (easy)",
+                                               "Melhores sem palpites, n\xA1vel F\xA0"
+                                               "cil",
+                                               "Pal\xE1"
+                                               "c sl\xE1vy bez h\xE1"
+                                               "dania (mal\xE9)"};
+constexpr TextTriple TEXT_GUESS_FREE_HALL_MEDIUM{"Hall of fame, no guessing (medium)",
+                                                 "Melhores sem palpites, n\xA1vel M\x82"
+                                                 "dio",
+                                                 "Pal\xE1"
+                                                 "c sl\xE1vy bez h\xE1"
+                                                 "dania (stredn\xE9)"};
+constexpr TextTriple TEXT_GUESS_FREE_HALL_HARD{"Hall of fame, no guessing (hard)",
+                                               "Melhores sem palpites, n\xA1vel Dif\xA1"
+                                               "cil",
+                                               "Pal\xE1"
+                                               "c sl\xE1vy bez h\xE1"
+                                               "dania (ve\xB5k\xE9)"};
 constexpr TextTriple TEXT_NOBODY{"Nobody", "Ningu\x82m", "Nobody"};
 constexpr TextTriple TEXT_NAME_PROMPT{"Enter your name and press ENTER",
                                       "Entre com o seu nome e tecle ENTER",

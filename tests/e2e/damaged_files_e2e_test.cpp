@@ -102,11 +102,12 @@ class OddRecordFiles : public ::testing::Test {
 
 // Opening a FIFO for reading waits for a writer: the game must not.
 TEST_F(OddRecordFiles, FifosAreTakenAsNoFilesAndLeftAlone) {
-    for (const char* name : {"melhores.lvk", "prefere.lvk"})
+    for (const char* name : {"melhores.lvk", "prefere.lvk", "logica.lvk"})
         ASSERT_EQ(mkfifo(in_work(name).c_str(), 0600), 0) << name;
     play_and_quit();
     EXPECT_TRUE(fs::is_fifo(in_work("melhores.lvk")));
     EXPECT_TRUE(fs::is_fifo(in_work("prefere.lvk")));
+    EXPECT_TRUE(fs::is_fifo(in_work("logica.lvk")));
 }
 
 // A temporary that an older version left, as a folder: the preferences are saved all the same.
@@ -130,6 +131,46 @@ TEST_F(OddRecordFiles, ALinkedPreferencesFileIsWrittenThroughTheLink) {
     play_and_quit();
     EXPECT_TRUE(fs::is_symlink(in_work("prefere.lvk")));
     EXPECT_EQ(game_.read_file("kept/settings"), DEFAULT_PREFERENCES);
+}
+
+// A damaged or hostile logica.lvk: the mode is on only for a first field of 1, whatever the
+// rest holds; the game plays, quits normally and leaves the file as it was.
+TEST_F(OddRecordFiles, ADamagedModeFileGivesTheModeOnlyForAOne) {
+    std::vector<uint8_t> on_with_garbage(616, 0xFF);
+    on_with_garbage[0] = 1;
+    on_with_garbage[1] = on_with_garbage[2] = on_with_garbage[3] = 0;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool mode;
+    } cases[] = {
+        {"5000 bytes of 0xFF", std::vector<uint8_t>(5000, 0xFF), false},
+        {"three bytes", {1, 0, 0}, false},
+        {"on, tables of 0xFF: names without an end", on_with_garbage, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameProcess game;
+        ASSERT_TRUE(game.copy_datafile()) << game.error();
+        ASSERT_TRUE(game.write_file("logica.lvk", c.bytes)) << game.error();
+        ASSERT_TRUE(game.start(x_.display_name())) << game.error();
+        ASSERT_TRUE(x_.find_game_window(game.pid())) << x_.error() << "\n" << game.stderr_text();
+        ASSERT_TRUE(x_.park_pointer());
+        const std::vector<ExpectedPixel> line = text_pixels("No guessing", 570, 125, 1, 200);
+        std::vector<ExpectedPixel> no_line;
+        for (int x = 570; x < 770; ++x)
+            no_line.push_back({x, 130, 0x43D4, "no mode line"});
+        EXPECT_TRUE(wait_until([&] {
+            const Picture window = x_.grab();
+            return !window.empty() && BoardScreen(10).shown(window, {9, 9}) == PICTURE_COVERED &&
+                   shows(window, c.mode ? line : no_line);
+        })) << "no side-10 board with the mode "
+            << (c.mode ? "on" : "off");
+        const std::optional<ExitStatus> status = quit_with_escape(x_, game);
+        ASSERT_TRUE(status.has_value()) << "the game did not end on Escape";
+        EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+        EXPECT_EQ(game.read_file("logica.lvk"), c.bytes);
+    }
 }
 
 } // namespace

@@ -199,4 +199,80 @@ INSTANTIATE_TEST_SUITE_P(Layouts, KeyboardLayout, ::testing::ValuesIn(LAYOUTS),
                                     (*info.param.locale != '\0' ? "_Utf8Locale" : "");
                          });
 
+// The key of the mode of boards that need no guessing: the one that types g, and where the
+// key at G's place types no Latin letter, that key, under the C locale and a UTF-8 one. Each
+// case types the other key first: had it toggled the mode too, the line would be off again.
+struct ModeKeyLayout {
+    const char* name;
+    const char* at_g_place;  // what the key at G's place (key code 42) types there
+    unsigned long mode_key;  // the key that toggles the mode
+    unsigned long other_key; // one that does not
+    bool utf8;
+};
+
+void PrintTo(const ModeKeyLayout& layout, std::ostream* out) {
+    *out << layout.name << (layout.utf8 ? " under C.UTF-8" : " under C");
+}
+
+class ModeKeyOnLayouts : public ::testing::TestWithParam<ModeKeyLayout> {};
+
+TEST_P(ModeKeyOnLayouts, TheKeyTypingGOrAtGsPlaceTogglesTheModeAndNoOther) {
+    const ModeKeyLayout& layout = GetParam();
+    ASSERT_NE(reference_datafile(), nullptr);
+    XSession x;
+    ASSERT_TRUE(x.start()) << x.error();
+    ASSERT_TRUE(x.set_keyboard_layout(layout.name)) << x.error();
+    constexpr int G_PLACE = 42; // evdev
+    int per_key = 0;
+    KeySym* map = XGetKeyboardMapping(x.display(), G_PLACE, 1, &per_key);
+    ASSERT_NE(map, nullptr);
+    const char* typed = XKeysymToString(map[0]);
+    EXPECT_STREQ(typed != nullptr ? typed : "", layout.at_g_place)
+        << "the server did not take the " << layout.name << " layout";
+    XFree(map);
+
+    GameProcess game;
+    ASSERT_TRUE(game.copy_datafile()) << game.error();
+    LaunchOptions options;
+    if (layout.utf8)
+        options.environment = std::vector<std::string>{"HOME=" + game.directory(),
+                                                       "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+    ASSERT_TRUE(game.start(x.display_name(), options)) << game.error();
+    ASSERT_TRUE(x.find_game_window(game.pid())) << x.error() << "\n" << game.stderr_text();
+    ASSERT_TRUE(x.park_pointer_seen()) << x.error();
+    ASSERT_TRUE(wait_until([&] { return shows(x.grab(), mine_line(MINES)); }))
+        << "no board on the screen";
+    const std::vector<ExpectedPixel> on = text_pixels("No guessing", 570, 125, TEXT_FONT, 200);
+    std::vector<ExpectedPixel> off;
+    for (int px = 570; px < 770; ++px)
+        off.push_back({px, 130, 0x43D4, "no mode line"});
+
+    for (const bool mode_after : {true, false}) {
+        step(mode_after ? "turning the mode on" : "turning the mode off");
+        ASSERT_TRUE(x.type_keysym(layout.other_key)) << "no key types the other key";
+        ASSERT_TRUE(x.type_keysym(layout.mode_key)) << "no key types the mode's key";
+        EXPECT_TRUE(wait_until([&] { return shows(x.grab(), mode_after ? on : off); }))
+            << layout.name << ": the mode did not turn " << (mode_after ? "on" : "off");
+    }
+
+    const std::optional<ExitStatus> status = quit_with_escape(x, game);
+    ASSERT_TRUE(status) << "the game did not end on Escape";
+    EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LatinCyrillicGreek, ModeKeyOnLayouts,
+    ::testing::Values(ModeKeyLayout{"us", "g", XK_g, XK_h, false},
+                      ModeKeyLayout{"us(dvorak)", "i", XK_g, XK_i, false},
+                      ModeKeyLayout{"ru", "Cyrillic_pe", XK_Cyrillic_pe, XK_Cyrillic_ghe, false},
+                      ModeKeyLayout{"ru", "Cyrillic_pe", XK_Cyrillic_pe, XK_Cyrillic_ghe, true},
+                      ModeKeyLayout{"gr", "Greek_gamma", XK_Greek_gamma, XK_Greek_eta, true}),
+    [](const ::testing::TestParamInfo<ModeKeyLayout>& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (c == '(' || c == ')')
+                c = '_';
+        return name + (info.param.utf8 ? "Utf8" : "C");
+    });
+
 } // namespace

@@ -7,6 +7,9 @@
 #include <iterator>
 #include <thread>
 
+#include "board/board_cells.h"
+#include "board/mine_solver.h"
+
 namespace e2e {
 
 namespace {
@@ -110,6 +113,33 @@ std::vector<RobotMove> proven_moves(const BoardScreen& board, const BoardReading
     return moves;
 }
 
+std::vector<RobotMove> solver_moves(const BoardScreen& board, const BoardReading& reading,
+                                    int mine_count) {
+    const std::vector<Cell>& cells = board.cells();
+    BoardCells numbered;
+    numbered.build(board.side());
+    MineSolver solver;
+    solver.start(numbered, mine_count);
+    std::vector<int> index(cells.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        index[i] = numbered.index_of({cells[i].x, cells[i].y});
+        if (reading[i] == PICTURE_FLAG)
+            solver.mark_mine(index[i]);
+        else if (is_open_picture(reading[i]))
+            solver.uncover(index[i], picture_number(reading[i]));
+    }
+    std::vector<RobotMove> moves;
+    while (moves.empty() && solver.step() != RULE_NONE) {
+        for (const int16_t c : solver.proved_mines())
+            solver.mark_mine(c);
+        for (const int16_t c : solver.proved_clear())
+            for (size_t i = 0; i < cells.size(); ++i)
+                if (index[i] == c)
+                    moves.push_back({cells[i], false});
+    }
+    return moves;
+}
+
 std::optional<Cell> least_risky_cell(const BoardScreen& board, const BoardReading& reading,
                                      int mine_count) {
     const std::vector<Cell>& cells = board.cells();
@@ -150,8 +180,8 @@ bool is_settled_picture(const BoardScreen& board, const BoardReading& reading) {
     return true;
 }
 
-RobotPlayer::RobotPlayer(XSession& x, int side, int mine_count)
-    : x_(x), board_(side), mine_count_(mine_count) {}
+RobotPlayer::RobotPlayer(XSession& x, int side, int mine_count, RobotRules rules)
+    : x_(x), board_(side), mine_count_(mine_count), rules_(rules) {}
 
 std::optional<BoardReading> RobotPlayer::read(const Picture& window) const {
     BoardReading reading;
@@ -270,15 +300,24 @@ bool RobotPlayer::play(const std::function<bool(const Picture&)>& won,
         if (enough(reading))
             return true;
 
-        std::vector<RobotMove> moves = proven_moves(board_, reading, mine_count_);
+        std::vector<RobotMove> moves = rules_ == RobotRules::SOLVER
+                                           ? solver_moves(board_, reading, mine_count_)
+                                           : proven_moves(board_, reading, mine_count_);
         if (moves.empty()) {
             const std::optional<Cell> guess = least_risky_cell(board_, reading, mine_count_);
             if (!guess) {
                 note("nothing covered, and no win seen");
                 return false;
             }
-            ++guesses_;
-            note("guess (" + std::to_string(guess->x) + ", " + std::to_string(guess->y) + ")");
+            const std::string where =
+                "(" + std::to_string(guess->x) + ", " + std::to_string(guess->y) + ")";
+            if (all_covered(reading)) {
+                ++first_clicks_;
+                note("first click " + where);
+            } else {
+                ++guesses_;
+                note("guess " + where);
+            }
             moves.push_back({*guess, false});
         }
 

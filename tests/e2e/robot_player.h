@@ -1,6 +1,7 @@
 // A robot player for the real window: it reads the board from the screen the way a person
-// does, plays the moves that the numbers prove, guesses only when nothing is proved, and
-// starts a new game with F2 after a loss, until it sees the game won.
+// does, plays the moves that the numbers prove (by simple rules, or by the game's own
+// solver), guesses only when nothing is proved, and starts a new game with F2 after a loss,
+// until it sees the game won.
 #pragma once
 
 #include <chrono>
@@ -33,6 +34,12 @@ struct RobotMove {
 std::vector<RobotMove> proven_moves(const BoardScreen& board, const BoardReading& reading,
                                     int mine_count);
 
+// The moves the game's own solver proves from the reading, with the flags taken as proved
+// mines and the board's mine count: every deduction the numbers and the count allow. Only
+// clear cells to uncover: the mines it proves on the way are kept in mind, not flagged.
+std::vector<RobotMove> solver_moves(const BoardScreen& board, const BoardReading& reading,
+                                    int mine_count);
+
 // The covered cell least likely to hold a mine on a simple estimate: next to a number, the
 // largest share of that number's missing mines among its covered neighbours; elsewhere, the
 // mines not flagged spread over every covered cell. The first of the least risky ones; nothing
@@ -44,10 +51,13 @@ std::optional<Cell> least_risky_cell(const BoardScreen& board, const BoardReadin
 // open cell beside a covered one (a cell still pressed, or a flood drawn only in part).
 bool is_settled_picture(const BoardScreen& board, const BoardReading& reading);
 
+// Which moves the robot takes as proved: those of proven_moves, or those of solver_moves.
+enum class RobotRules { SIMPLE, SOLVER };
+
 class RobotPlayer {
   public:
     // Plays the board of `side` with `mine_count` mines in the session's game window.
-    RobotPlayer(XSession& x, int side, int mine_count);
+    RobotPlayer(XSession& x, int side, int mine_count, RobotRules rules = RobotRules::SIMPLE);
 
     // Plays until `won` holds for a window grab (the game's own sign of a win, checked after
     // every move) or `bound` has passed; true when the win was seen. The board must be on the
@@ -66,6 +76,9 @@ class RobotPlayer {
 
     int games() const { return games_; }
     int losses() const { return losses_; }
+    // Clicks on a board whose every cell was covered: the first click, never a mine.
+    int first_clicks() const { return first_clicks_; }
+    // Clicks on a cell that nothing proved clear, every other time.
     int guesses() const { return guesses_; }
     // A line for each game, loss and guess, for failure messages.
     const std::string& log() const { return log_; }
@@ -88,8 +101,10 @@ class RobotPlayer {
     XSession& x_;
     BoardScreen board_;
     int mine_count_;
+    RobotRules rules_;
     int games_ = 0;
     int losses_ = 0;
+    int first_clicks_ = 0;
     int guesses_ = 0;
     std::string log_;
 };

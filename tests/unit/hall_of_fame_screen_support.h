@@ -1,5 +1,5 @@
 // Shared by the hall-of-fame screen and name entry tests: a fresh working directory for the
-// hall-of-fame file, the game state those screens read, and pixel helpers for their cells.
+// record files, the game state those screens read, and pixel helpers for their cells.
 #pragma once
 
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include "board/rules.h"
 #include "game_datafile.h"
 #include "library_input.h"
+#include "records/guess_free_records.h"
 #include "records/hall_of_fame_file.h"
 #include "records/hall_of_fame_table.h"
 #include "records_test_files.h"
@@ -53,6 +54,12 @@ class HallOfFameFixture : public ::testing::Test {
             table.order = ORDER_LOWER_FIRST;
             table.fill(DEFAULT_HALL_OF_FAME_NAME, DEFAULT_HALL_OF_FAME_VALUE);
         }
+        saved_guess_free_mode = guess_free_mode;
+        guess_free_mode = false;
+        for (HallOfFameTable& table : guess_free_hall_of_fame) {
+            table.order = ORDER_LOWER_FIRST;
+            table.fill(DEFAULT_HALL_OF_FAME_NAME, DEFAULT_HALL_OF_FAME_VALUE);
+        }
         result_offered = false;
         new_rank = 0;
         hall_of_fame_requested = false;
@@ -65,6 +72,7 @@ class HallOfFameFixture : public ::testing::Test {
         difficulty = saved_difficulty;
         mine_count = saved_mine_count;
         shown_time = saved_shown_time;
+        guess_free_mode = saved_guess_free_mode;
         language = LANG_ENGLISH;
         font = datafile_font(LV_FONT_TEXT_TXT);
         result_offered = false;
@@ -83,6 +91,7 @@ class HallOfFameFixture : public ::testing::Test {
     int32_t saved_difficulty = 0;
     int32_t saved_mine_count = 0;
     int32_t saved_shown_time = 0;
+    bool saved_guess_free_mode = false;
 };
 
 // A name field holding exactly `text` and its terminator.

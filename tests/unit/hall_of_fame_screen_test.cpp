@@ -86,6 +86,27 @@ TEST_F(HallOfFameScreenResult, WinGoesToTheTableOfItsDifficulty) {
     }
 }
 
+TEST_F(HallOfFameScreenResult, InTheModeAWinGoesToTheModesOwnTable) {
+    for (int32_t level : {DIFFICULTY_EASY, DIFFICULTY_MEDIUM, DIFFICULTY_HARD}) {
+        for (HallOfFameTable& table : guess_free_hall_of_fame)
+            table.fill("Nobody", 29999);
+        reset_hall_of_fame_state();
+        guess_free_mode = true;
+        difficulty = level;
+        finish_game(true, 555);
+        offer_hall_of_fame_result();
+        EXPECT_EQ(new_rank, 1);
+        EXPECT_TRUE(hall_of_fame_requested);
+        for (int t = 0; t < HALL_OF_FAME_TABLES; ++t) {
+            EXPECT_EQ(guess_free_hall_of_fame[t].entries[0].value, t == level - 1 ? 555 : 29999)
+                << "difficulty " << level << ", table " << t;
+            EXPECT_TRUE(all_default(hall_of_fame[t])) << "difficulty " << level;
+        }
+    }
+    EXPECT_FALSE(file_written());
+    EXPECT_FALSE(std::filesystem::exists(GUESS_FREE_FILE_NAME)); // the file waits for the name
+}
+
 TEST_F(HallOfFameScreenResult, NothingIsRecordedWithoutATable) {
     // Custom games have no table; a damaged difficulty must not index one either.
     for (int32_t level : {DIFFICULTY_CUSTOM, 4, -1}) {
@@ -339,6 +360,42 @@ TEST_F(HallOfFameScreenPanel, TitleOfEachDifficultyInItsColour) {
     }
 }
 
+TEST_F(HallOfFameScreenPanel, TheModesTablesSaySoInTheirTitles) {
+    const struct {
+        int32_t difficulty;
+        Language language;
+        const TextTriple* title;
+        Rgb565 colour;
+    } cases[] = {
+        {DIFFICULTY_EASY, LANG_ENGLISH, &TEXT_GUESS_FREE_HALL_EASY, HALL_TITLE_EASY_COLOUR},
+        {DIFFICULTY_MEDIUM, LANG_ENGLISH, &TEXT_GUESS_FREE_HALL_MEDIUM, HALL_TITLE_MEDIUM_COLOUR},
+        {DIFFICULTY_HARD, LANG_ENGLISH, &TEXT_GUESS_FREE_HALL_HARD, HALL_TITLE_HARD_COLOUR},
+        {DIFFICULTY_EASY, LANG_PORTUGUESE, &TEXT_GUESS_FREE_HALL_EASY, HALL_TITLE_EASY_COLOUR},
+        {DIFFICULTY_HARD, LANG_PORTUGUESE, &TEXT_GUESS_FREE_HALL_HARD, HALL_TITLE_HARD_COLOUR},
+        {DIFFICULTY_MEDIUM, LANG_SLOVAK, &TEXT_GUESS_FREE_HALL_MEDIUM, HALL_TITLE_MEDIUM_COLOUR},
+        {DIFFICULTY_HARD, LANG_SLOVAK, &TEXT_GUESS_FREE_HALL_HARD, HALL_TITLE_HARD_COLOUR},
+    };
+    guess_free_mode = true;
+    for (const auto& c : cases) {
+        language = c.language;
+        font = datafile_font(c.language == LANG_SLOVAK ? LV_FONT_SLOVAK_TXT : LV_FONT_TEXT_TXT);
+        draw_hall_of_fame_panel(panel, guess_free_hall_of_fame[c.difficulty - 1], c.difficulty, 0);
+
+        clear_to_color(reference, HALL_PANEL_COLOUR);
+        set_text_mode(-1);
+        print_text_centre(reference, font, 250, 15, c.colour, "%s", pick_text(*c.title));
+        EXPECT_TRUE(same_pixels(panel, reference, 0, 0, HALL_PANEL_WIDTH, 38))
+            << "difficulty " << c.difficulty << ", language " << c.language;
+        // Not the title of the ordinary table.
+        const TextTriple* ordinary = c.difficulty == DIFFICULTY_EASY     ? &TEXT_HALL_EASY
+                                     : c.difficulty == DIFFICULTY_MEDIUM ? &TEXT_HALL_MEDIUM
+                                                                         : &TEXT_HALL_HARD;
+        clear_to_color(reference, HALL_PANEL_COLOUR);
+        print_text_centre(reference, font, 250, 15, c.colour, "%s", pick_text(*ordinary));
+        EXPECT_FALSE(same_pixels(panel, reference, 0, 0, HALL_PANEL_WIDTH, 38));
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The screen itself, driven through its hooks: a scripted mouse and scripted keys.
 
@@ -530,6 +587,38 @@ TEST_F(HallOfFameScreenModal, WinnerTypesTheNameIntoTheNewRow) {
     const Bytes file = read_bytes(HALL_OF_FAME_FILE_NAME);
     ASSERT_EQ(file.size(), 612u);
     EXPECT_EQ(Bytes(file.begin() + 4, file.begin() + 8), (Bytes{'A', 'n', 'y', 0x00}));
+}
+
+TEST_F(HallOfFameScreenModal, InTheModeTheNameAndClearGoToTheModesFileOnly) {
+    guess_free_mode = true;
+    difficulty = DIFFICULTY_MEDIUM;
+    HallOfFameTable& shown = guess_free_hall_of_fame[DIFFICULTY_MEDIUM - 1];
+    new_rank = shown.insert("", 4321);
+    ASSERT_EQ(new_rank, 1);
+    const std::vector<int> keys = {'L', 'o', 'g', NAME_KEY_ENTER};
+    EXPECT_EQ(run({{OK_X, BUTTONS_Y, true}, {OK_X, BUTTONS_Y, false}}, keys), 2);
+    expect_closed_cleanly();
+    EXPECT_STREQ(shown.entries[0].name, "Log");
+    EXPECT_FALSE(file_written()); // melhores.lvk is never touched in the mode
+    Bytes file = read_bytes(GUESS_FREE_FILE_NAME);
+    ASSERT_EQ(file.size(), 616u);
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 4), (Bytes{0x01, 0x00, 0x00, 0x00}));
+    const std::size_t row = 4 + 204 + 4; // the mode, the Easy table, Medium's order
+    EXPECT_EQ(Bytes(file.begin() + row, file.begin() + row + 4), (Bytes{'L', 'o', 'g', 0x00}));
+    EXPECT_EQ(Bytes(file.begin() + row + 16, file.begin() + row + 20),
+              (Bytes{0xE1, 0x10, 0x00, 0x00})); // 4321
+
+    EXPECT_EQ(run({{CLEAR_X, BUTTONS_Y, true}, {CLEAR_X, BUTTONS_Y, false}}), 2);
+    expect_closed_cleanly();
+    EXPECT_STREQ(shown.entries[0].name, "Nobody");
+    EXPECT_FALSE(file_written());
+    file = read_bytes(GUESS_FREE_FILE_NAME);
+    ASSERT_EQ(file.size(), 616u);
+    EXPECT_EQ(Bytes(file.begin() + row, file.begin() + row + 7),
+              (Bytes{'N', 'o', 'b', 'o', 'd', 'y', 0x00}));
+    // The ordinary tables never moved.
+    for (const HallOfFameTable& table : hall_of_fame)
+        EXPECT_STREQ(table.entries[0].name, "Nobody");
 }
 
 } // namespace

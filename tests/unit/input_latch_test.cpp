@@ -382,4 +382,45 @@ TEST_F(InputLatch, MineCountKeysByCharacterAndKeypad) {
         EXPECT_EQ(menu_key_meaning(c.scancode, c.character), c.meaning) << c.what;
 }
 
+// The key of the mode of boards that need no guessing: the one typing g or G, and where the
+// key at G's place types no Latin letter, that key. 50 stands for the scancode the library
+// gave the key at G's place on a layout whose keys it does not know.
+TEST_F(InputLatch, GuessFreeKeyByCharacterOrByPlace) {
+    const int saved = g_place_scancode;
+    constexpr int UNKNOWN_PLACE = 50;
+    const struct {
+        const char* what;
+        int g_place;
+        int scancode;
+        int character;
+        bool toggles;
+    } cases[] = {
+        {"g on a US keyboard", KEY_G, KEY_G, 'g', true},
+        {"G (Shift or Caps Lock)", KEY_G, KEY_G, 'G', true},
+        {"Ctrl and G", KEY_G, KEY_G, 7, true},
+        {"Alt and G: no character", KEY_G, KEY_G, 0, false},
+        {"held at G's place, no character known", UNKNOWN_PLACE, UNKNOWN_PLACE, 0, false},
+        {"Dvorak: held at G's place, no character known", KEY_I, KEY_I, 0, false},
+        {"h", KEY_G, KEY_H, 'h', false},
+        {"Dvorak: i at G's place", KEY_I, KEY_I, 'i', false},
+        {"Dvorak: g elsewhere", KEY_I, KEY_G, 'g', true},
+        {"Russian beside US: \u043F at G's place", KEY_G, KEY_G, 0x43F, true},
+        {"Russian alone: \u043F at G's place", UNKNOWN_PLACE, UNKNOWN_PLACE, 0x43F, true},
+        {"Russian alone: \u0439 on the key the library called G", UNKNOWN_PLACE, KEY_G, 0x439,
+         false},
+        {"Greek: \u03B3 at G's place", UNKNOWN_PLACE, UNKNOWN_PLACE, 0x3B3, true},
+        {"a Latin letter at G's place", UNKNOWN_PLACE, UNKNOWN_PLACE, 0x11F, false},
+        {"the place unknown: \u043F", 0, KEY_G, 0x43F, false},
+        {"the place unknown: g", 0, KEY_G, 'g', true},
+    };
+    for (const auto& c : cases) {
+        g_place_scancode = c.g_place;
+        EXPECT_EQ(menu_key_meaning(c.scancode, c.character), c.toggles ? MENU_KEY_GUESS_FREE : 0u)
+            << c.what;
+    }
+    g_place_scancode = saved;
+    // It ends the board, so a held key acts once.
+    EXPECT_NE(MENU_BOARD_KEYS & MENU_KEY_GUESS_FREE, 0u);
+}
+
 } // namespace

@@ -5,10 +5,13 @@
 #include "board/board.h"
 #include "game_datafile.h"
 #include "library_input.h"
+#include "records/guess_free_records.h"
+#include "records_test_files.h"
 #include "state/language.h"
 #include "state/settings.h"
 #include "ui/hex_button.h"
 #include "ui/main_menu.h"
+#include "ui/menu_keys.h"
 #include "view/colour.h"
 #include "view/hexagon.h"
 #include "view/legacy_text.h"
@@ -407,6 +410,50 @@ TEST_F(MainMenu, WaitsUntilTheBoardKeysAreReleased) {
     release_after = 0;
     wait_for_menu_keys(count_and_release);
     EXPECT_EQ(wait_passes, 1);
+}
+
+// The mode's key turns it on and off, ends the board like every change of a setting, and its
+// file keeps it at once; the menu waits until it is let go.
+TEST_F(MainMenu, GTurnsTheModeOnAndOffAndItsFileKeepsIt) {
+    char pattern[] = "/tmp/kalevrin-menu-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path old_dir = std::filesystem::current_path();
+    std::filesystem::current_path(pattern);
+    const bool saved_mode = guess_free_mode;
+    guess_free_mode = false;
+
+    const struct {
+        int scancode;
+        int character;
+        bool mode_after;
+    } presses[] = {{KEY_G, 'g', true}, {KEY_H, 'h', true}, {KEY_G, 'G', false}};
+    for (const auto& p : presses) {
+        new_game_requested = false;
+        library_key_tap(p.scancode, p.character);
+        poll_menu_controls();
+        EXPECT_EQ(guess_free_mode, p.mode_after) << char(p.character);
+        EXPECT_EQ(new_game_requested, p.scancode == KEY_G) << char(p.character);
+        EXPECT_EQ(difficulty, DIFFICULTY_MEDIUM); // no other setting moves
+        const Bytes file = read_bytes(GUESS_FREE_FILE_NAME);
+        ASSERT_EQ(file.size(), 616u);
+        EXPECT_EQ(Bytes(file.begin(), file.begin() + 4),
+                  (Bytes{static_cast<unsigned char>(p.mode_after ? 1 : 0), 0, 0, 0}));
+    }
+    EXPECT_FALSE(std::filesystem::exists("melhores.lvk"));
+    EXPECT_FALSE(std::filesystem::exists("prefere.lvk"));
+
+    // A G held down: the menu waits until it is let go.
+    library_press(KEY_G, 'g');
+    wait_passes = 0;
+    wait_for_menu_keys([] {
+        if (++wait_passes == 500)
+            library_release(KEY_G);
+    });
+    EXPECT_EQ(wait_passes, 500);
+
+    guess_free_mode = saved_mode;
+    std::filesystem::current_path(old_dir);
+    std::filesystem::remove_all(pattern);
 }
 
 TEST_F(MainMenu, MinePercentage) {

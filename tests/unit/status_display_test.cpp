@@ -10,6 +10,7 @@
 #include "state/timers.h"
 #include "view/colour.h"
 #include "view/status_display.h"
+#include "view/texts.h"
 
 namespace {
 
@@ -41,7 +42,10 @@ class StatusDisplay : public ::testing::Test {
         fps.store(0);
         reset_status();
     }
-    void TearDown() override { language = LANG_ENGLISH; }
+    void TearDown() override {
+        language = LANG_ENGLISH;
+        guess_free_mode = false;
+    }
 
     // A copy of the screen's box (x, y, w, h) drawn by `draw` on a fresh bitmap.
     template <typename Draw> bool box_matches(int x, int y, int w, int h, Draw draw) {
@@ -217,6 +221,80 @@ TEST_F(StatusDisplay, AShorterCountLineLeavesNoTraceOfTheLongerOne) {
                 for (int x = 739; x <= 741; ++x)
                     EXPECT_EQ(getpixel(screen.get(), x, y), BACKGROUND_COLOUR) << x << ", " << y;
         }
+    }
+}
+
+// In the mode of boards that need no guessing a line under the count says so, and says when
+// the first click could lay no such board; out of it, nothing is drawn there.
+TEST_F(StatusDisplay, ModeLineInEveryLanguage) {
+    for (const Language lang : {LANG_ENGLISH, LANG_PORTUGUESE, LANG_SLOVAK}) {
+        language = lang;
+        font = datafile_font(lang == LANG_SLOVAK ? LV_FONT_SLOVAK_TXT : LV_FONT_TEXT_TXT);
+        guess_free_mode = true;
+        new_board();
+        clear_to_color(screen.get(), BACKGROUND_COLOUR);
+        reset_status();
+        draw_status();
+        EXPECT_TRUE(box_matches(560, 121, 240, 18, [](BITMAP* b) {
+            textout_ex(b, font, pick_text(TEXT_GUESS_FREE), 570, 125, PANEL_TEXT_COLOUR,
+                       BACKGROUND_COLOUR);
+        })) << lang;
+        // The first click found no such board in time: the longer line replaces it.
+        board.mines_laid = true;
+        board.may_need_guess = true;
+        draw_status();
+        EXPECT_TRUE(box_matches(560, 121, 240, 18, [](BITMAP* b) {
+            textout_ex(b, font, pick_text(TEXT_MAY_NEED_GUESS), 570, 125, PANEL_TEXT_COLOUR,
+                       BACKGROUND_COLOUR);
+        })) << lang;
+        // Drawn once: paint over it and it stays painted.
+        rectfill(screen.get(), 570, 125, 799, 134, 0x1234);
+        draw_status();
+        EXPECT_EQ(getpixel(screen.get(), 571, 126), 0x1234);
+    }
+}
+
+TEST_F(StatusDisplay, WithoutTheModeTheScreenIsAsItWas) {
+    // Out of the mode nothing is drawn where its line would be, before the first click or after.
+    for (const bool laid : {false, true}) {
+        guess_free_mode = false;
+        board.may_need_guess = laid; // even a stale mark shows nothing out of the mode
+        board.mines_laid = laid;
+        clear_to_color(screen.get(), BACKGROUND_COLOUR);
+        reset_status();
+        draw_status();
+        int changed = 0;
+        for (int y = 121; y < 140; ++y)
+            for (int x = 560; x < 800; ++x)
+                changed += getpixel(screen.get(), x, y) != BACKGROUND_COLOUR;
+        EXPECT_EQ(changed, 0) << laid;
+    }
+}
+
+// Whether `font` has a glyph at `c`: a byte it has none for is drawn as its '^'.
+bool has_glyph(FONT* f, int c) {
+    for (int r = 0; r < get_font_ranges(f); ++r)
+        if (c >= get_font_range_begin(f, r) && c <= get_font_range_end(f, r))
+            return true;
+    return false;
+}
+
+TEST_F(StatusDisplay, TheModesTextsHaveEveryGlyphInTheirFonts) {
+    FONT* latin = datafile_font(LV_FONT_TEXT_TXT);
+    FONT* slovak = datafile_font(LV_FONT_SLOVAK_TXT);
+    // The check itself: letters the fonts have, and control codes they lack.
+    ASSERT_TRUE(has_glyph(slovak, 0xE1));
+    ASSERT_TRUE(has_glyph(latin, 0xC6));
+    ASSERT_FALSE(has_glyph(slovak, 0x1B));
+    ASSERT_FALSE(has_glyph(latin, 0x1B));
+    ASSERT_FALSE(has_glyph(slovak, 0x85)); // ISO-8859-2 has no character there
+    for (const TextTriple& t : {TEXT_GUESS_FREE, TEXT_MAY_NEED_GUESS, TEXT_GUESS_FREE_HALL_EASY,
+                                TEXT_GUESS_FREE_HALL_MEDIUM, TEXT_GUESS_FREE_HALL_HARD}) {
+        for (const auto& [text, f] : {std::pair{t.english, latin}, std::pair{t.portuguese, latin},
+                                      std::pair{t.slovak, slovak}})
+            for (const char* c = text; *c != '\0'; ++c)
+                EXPECT_TRUE(has_glyph(f, static_cast<unsigned char>(*c)))
+                    << text << ": byte " << int(static_cast<unsigned char>(*c));
     }
 }
 

@@ -51,10 +51,31 @@ TEST_F(Texts, EveryNonAsciiByteBelongsToItsLanguage) {
     const std::string portuguese_set = "\x82\xA0\xA1\xC6";
     const std::string slovak_set = "\xA9\xB5\xBB\xBE\xE1\xE8\xE9\xED\xF3";
     const TextTriple all[] = {
-        TEXT_START,       TEXT_QUIT,          TEXT_EASY,       TEXT_MEDIUM,      TEXT_HARD,
-        TEXT_HEROES,      TEXT_ABOUT,         TEXT_SIZE_LABEL, TEXT_CELL_COUNT,  TEXT_CELLS_LEFT,
-        TEXT_ABOUT_TITLE, TEXT_ABOUT_VERSION, TEXT_ABOUT_BY,   TEXT_ABOUT_DATE,  TEXT_HALL_EASY,
-        TEXT_HALL_MEDIUM, TEXT_HALL_HARD,     TEXT_NOBODY,     TEXT_NAME_PROMPT, TEXT_CLEAR,
+        TEXT_START,
+        TEXT_QUIT,
+        TEXT_EASY,
+        TEXT_MEDIUM,
+        TEXT_HARD,
+        TEXT_HEROES,
+        TEXT_ABOUT,
+        TEXT_SIZE_LABEL,
+        TEXT_CELL_COUNT,
+        TEXT_CELLS_LEFT,
+        TEXT_ABOUT_TITLE,
+        TEXT_ABOUT_VERSION,
+        TEXT_ABOUT_BY,
+        TEXT_ABOUT_DATE,
+        TEXT_HALL_EASY,
+        TEXT_HALL_MEDIUM,
+        TEXT_HALL_HARD,
+        TEXT_NOBODY,
+        TEXT_NAME_PROMPT,
+        TEXT_CLEAR,
+        TEXT_GUESS_FREE,
+        TEXT_MAY_NEED_GUESS,
+        TEXT_GUESS_FREE_HALL_EASY,
+        TEXT_GUESS_FREE_HALL_MEDIUM,
+        TEXT_GUESS_FREE_HALL_HARD,
     };
     for (const TextTriple& t : all) {
         for (unsigned char c : bytes(t.english))
@@ -66,6 +87,18 @@ TEST_F(Texts, EveryNonAsciiByteBelongsToItsLanguage) {
             EXPECT_TRUE(c < 0x80 || slovak_set.find(static_cast<char>(c)) != std::string::npos)
                 << t.english;
     }
+}
+
+TEST_F(Texts, BytesOfTheModesTexts) {
+    using Bytes = std::vector<unsigned char>;
+    EXPECT_EQ(bytes(TEXT_GUESS_FREE.slovak),
+              (Bytes{'B', 'e', 'z', ' ', 'h', 0xE1, 'd', 'a', 'n', 'i', 'a'}));
+    EXPECT_EQ(bytes(TEXT_MAY_NEED_GUESS.slovak).at(2), 0xBE);
+    EXPECT_EQ(std::string(TEXT_MAY_NEED_GUESS.slovak).substr(3, 16), "no bude treba h\xE1");
+    EXPECT_EQ(bytes(TEXT_MAY_NEED_GUESS.slovak).back(), 0xBB);
+    EXPECT_STREQ(TEXT_GUESS_FREE.portuguese, " Sem palpites");           // under " Faltam abrir"
+    EXPECT_EQ(bytes(TEXT_GUESS_FREE_HALL_EASY.portuguese).at(24), 0xA1); // n\xA1vel
+    EXPECT_EQ(std::string(TEXT_GUESS_FREE_HALL_MEDIUM.slovak).substr(24), "(stredn\xE9)");
 }
 
 TEST_F(Texts, CellCountTextsLineUpTheirNumbers) {

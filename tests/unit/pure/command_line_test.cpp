@@ -128,7 +128,7 @@ TEST(CommandLine, TheTextsSayWhatTheyMust) {
     const std::string help = help_text();
     for (const char* word :
          {"Usage: kalevrin [OPTION]...", "--scale=N", "--help", "--version", "lorvenk.dat",
-          "melhores.lvk", "prefere.lvk", "~/.local/share/kalevrin"})
+          "melhores.lvk", "prefere.lvk", "logica.lvk", "G turns on", "~/.local/share/kalevrin"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     EXPECT_EQ(version_text("1.2.3").rfind("KALEVRIN 1.2.3\n", 0), 0u);
     EXPECT_EQ(usage_hint(), "Try 'kalevrin --help' for more information.\n");

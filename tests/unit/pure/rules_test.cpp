@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "board/board.h"
+#include "board/board_cells.h"
 #include "board/board_geometry.h"
 #include "board/cell_change_queue.h"
+#include "board/mine_solver.h"
 #include "board/rules.h"
 #include "state/settings.h"
 #include "state/timers.h"
@@ -58,6 +60,8 @@ class RulesTest : public ::testing::Test {
         saved_side = board_side;
         saved_mines = mine_count;
         saved_seed_pending = seed_pending;
+        saved_mode = guess_free_mode;
+        guess_free_mode = false;
         seed_pending = false; // the tests seed the generator themselves
         hint_keep = false;
         std::srand(1);
@@ -69,6 +73,7 @@ class RulesTest : public ::testing::Test {
         board_side = saved_side;
         mine_count = saved_mines;
         seed_pending = saved_seed_pending;
+        guess_free_mode = saved_mode;
         hint_keep = false;
         mouse.x = 0;
         mouse.y = 0;
@@ -242,6 +247,7 @@ class RulesTest : public ::testing::Test {
     int32_t saved_side = 0;
     int32_t saved_mines = 0;
     bool saved_seed_pending = true;
+    bool saved_mode = false;
 };
 
 // --- Laying the mines -----------------------------------------------------------------------
@@ -835,6 +841,129 @@ TEST_F(RulesTest, FirstClickFloodOnTheLargestBoardMatchesTheReference) {
         }
     }
     EXPECT_GT(wins, 20);
+}
+
+// --- Boards that need no guessing --------------------------------------------------------
+
+// What the player sees now, told to a solver, which then solves the rest from the content.
+SolveOutcome solve_from_view() {
+    int32_t n = MIN_BOARD_SIDE;
+    while (n * (3 * n - 3) + 1 < board.cell_count)
+        ++n;
+    BoardCells cells;
+    cells.build(n);
+    bool mine_at[MAX_BOARD_CELLS];
+    MineSolver solver;
+    solver.start(cells, mine_count);
+    for (int c = 0; c < cells.count; ++c) {
+        const Position p = cells.position[c];
+        mine_at[c] = board.content[p.x][p.y] == CELL_MINE;
+        if (board.view[p.x][p.y] > CELL_MINE)
+            solver.uncover(c, board.view[p.x][p.y] - CELL_OPEN);
+    }
+    return solver.solve(mine_at);
+}
+
+TEST_F(RulesTest, InTheModeTheFirstClickOpensARegionThatDeductionClears) {
+    struct Case {
+        int32_t difficulty;
+        int32_t side;
+        int32_t mines;
+    };
+    const Case cases[] = {{DIFFICULTY_EASY, 0, 0},    {DIFFICULTY_MEDIUM, 0, 0},
+                          {DIFFICULTY_HARD, 0, 0},    {DIFFICULTY_CUSTOM, 14, 164},
+                          {DIFFICULTY_CUSTOM, 3, 12}, {DIFFICULTY_CUSTOM, 8, 60}};
+    for (const Case& c : cases) {
+        for (unsigned seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE("difficulty " + std::to_string(c.difficulty) + ", side " +
+                         std::to_string(c.side) + ", seed " + std::to_string(seed));
+            guess_free_mode = true;
+            start(c.side, c.mines, c.difficulty);
+            remember_shape();
+            const std::vector<Position> cells = board_cells();
+            const Position target = seed % 2 == 0 ? cells[0] : cells[(seed * 7919u) % cells.size()];
+            std::srand(seed);
+            game_clock.store(777);
+
+            click(target);
+
+            expect_sound_layout(target);
+            EXPECT_FALSE(board.may_need_guess);
+            EXPECT_EQ(game_clock.load(), 0);
+            EXPECT_EQ(board.view[target.x][target.y], CELL_OPEN);
+            for (const Position& p : neighbours(target.x, target.y)) {
+                if (shape[p.x][p.y] == CELL_OUTSIDE)
+                    continue;
+                EXPECT_NE(board.content[p.x][p.y], CELL_MINE) << describe(p);
+                EXPECT_GT(board.view[p.x][p.y], CELL_MINE) << describe(p);
+            }
+            EXPECT_EQ(solve_from_view(), SOLVE_DONE);
+        }
+    }
+}
+
+TEST_F(RulesTest, InTheModeABoardWithoutRoomForItIsAnOrdinaryOne) {
+    // Side 2: the centre and its neighbours are the whole board. The click still never holds
+    // a mine; the panel says the board may need a guess.
+    guess_free_mode = true;
+    for (const int32_t mines : {2, 5, 6}) {
+        SCOPED_TRACE(std::to_string(mines) + " mines");
+        start(2, mines);
+        remember_shape();
+        mine_count = mines; // 6: the mine-count control added one in the frame that ended it
+        std::srand(11);
+        click({1, 1});
+        expect_sound_layout({1, 1});
+        EXPECT_TRUE(board.may_need_guess);
+    }
+    // A new board forgets it.
+    start(2, 2);
+    EXPECT_FALSE(board.may_need_guess);
+}
+
+TEST_F(RulesTest, InTheModeTheMinesFollowTheBoardOnTheGridNotAChangedSide) {
+    // The side went up in the frame that ended the board; its ticks still run on the old one.
+    guess_free_mode = true;
+    start(5, 10);
+    remember_shape();
+    board_side = 6;
+    std::srand(4);
+    click({4, 4});
+    expect_sound_layout({4, 4});
+    EXPECT_FALSE(board.may_need_guess);
+    EXPECT_EQ(solve_from_view(), SOLVE_DONE);
+}
+
+TEST_F(RulesTest, OutOfTheModeTheMinesAreDrawnAsEver) {
+    // The same seed lays the same mines as the draw of two positions at a time always has:
+    // anywhere but the click, beside it too.
+    int beside = 0;
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        start(13, 100, DIFFICULTY_HARD);
+        remember_shape();
+        const Position click{12, 12};
+        std::srand(seed);
+        Grid expected{};
+        for (int32_t i = 0; i < mine_count; ++i) {
+            for (;;) {
+                const int32_t x = std::rand() % GRID_SIZE;
+                const int32_t y = std::rand() % GRID_SIZE;
+                if (shape[x][y] == CELL_OUTSIDE || expected[x][y] != 0 || Position{x, y} == click)
+                    continue;
+                expected[x][y] = 1;
+                break;
+            }
+        }
+        std::srand(seed);
+        lay_mines(click.x, click.y);
+        EXPECT_FALSE(board.may_need_guess);
+        for (const Position& p : board_cells())
+            ASSERT_EQ(board.content[p.x][p.y] == CELL_MINE, expected[p.x][p.y] == 1) << describe(p);
+        for (const Position& p : neighbours(click.x, click.y))
+            beside += board.content[p.x][p.y] == CELL_MINE ? 1 : 0;
+    }
+    EXPECT_GT(beside, 0);
 }
 
 } // namespace
