@@ -12,7 +12,8 @@
 # make bench-startup  the start-up benchmark: exec -> first frame of the game against a bare
 #                     program of the library, under Xvfb with openbox at depths 16 and 24
 # make bench-desktop  the game in real windows at scales 1, 2 and 3: press to repaint, idle
-#                     processor and memory, in one run
+#                     processor and memory, clicks on covered cells beside a bare program of
+#                     the library, exec to first picture; in one run
 # make fuzz           runs each fuzz harness for FUZZ_SECONDS (default 60) and keeps the inputs
 #                     that reach new code in tests/fuzz/corpus/
 # All of them install the Debian packages they need first (as root, on Debian 12).

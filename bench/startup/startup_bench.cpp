@@ -5,9 +5,11 @@
 // moment just before it is spawned to the first-frame time it writes on standard output. The
 // game must be built with -DKALEVRIN_STARTUP_STAMP=ON (make bench-startup does).
 //
-//   startup_bench [--launches N] [--depths 16,24]
+//   startup_bench [--launches N] [--depths 16,24] [--lang LOCALE]
 //
-// Prints every launch and, per depth, the medians and the median of the paired ratios.
+// Prints every launch and, per depth, the medians and the median of the paired ratios. Both run
+// in the C locale, as the harness does, unless --lang gives them a LANG (C.UTF-8, as players
+// have it: the library's keyboard then reads the locale's Compose table).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -48,6 +50,9 @@ struct Program {
     std::string path;
 };
 
+// LANG=... for both programs, or empty for the C locale.
+std::string lang_variable;
+
 // Ends `pid` with SIGTERM, as a desktop does, and reaps it; SIGKILL past the deadline.
 void stop(pid_t pid) {
     kill(pid, SIGTERM);
@@ -87,9 +92,10 @@ std::optional<double> launch(const Program& program, const std::string& display)
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     const std::string display_variable = "DISPLAY=" + display, home = "HOME=" + dir;
     char* const argv[] = {const_cast<char*>(program.path.c_str()), nullptr};
-    char* const envp[] = {const_cast<char*>(display_variable.c_str()),
-                          const_cast<char*>(home.c_str()), const_cast<char*>("PATH=/usr/bin:/bin"),
-                          nullptr};
+    char* const envp[] = {
+        const_cast<char*>(display_variable.c_str()), const_cast<char*>(home.c_str()),
+        const_cast<char*>("PATH=/usr/bin:/bin"),
+        lang_variable.empty() ? nullptr : const_cast<char*>(lang_variable.c_str()), nullptr};
     pid_t pid = -1;
     const long long started = monotonic_ns();
     const int spawned = posix_spawn(&pid, program.path.c_str(), &actions, nullptr, argv, envp);
@@ -190,19 +196,24 @@ int main(int argc, char** argv) {
             launches = std::atoi(argv[++i]);
         } else if (option == "--depths" && i + 1 < argc) {
             depths = parse_depths(argv[++i]);
+        } else if (option == "--lang" && i + 1 < argc) {
+            lang_variable = std::string("LANG=") + argv[++i];
         } else {
-            std::fprintf(stderr, "usage: startup_bench [--launches N] [--depths 16,24]\n");
+            std::fprintf(stderr, "usage: startup_bench [--launches N] [--depths 16,24] "
+                                 "[--lang LOCALE]\n");
             return 2;
         }
     }
     if (launches < 1 || depths.empty() ||
         std::any_of(depths.begin(), depths.end(), [](int d) { return d < 8; })) {
-        std::fprintf(stderr, "usage: startup_bench [--launches N] [--depths 16,24]\n");
+        std::fprintf(stderr,
+                     "usage: startup_bench [--launches N] [--depths 16,24] [--lang LOCALE]\n");
         return 2;
     }
     const Program game{"the game", KALEVRIN_EXE};
     const Program floor{"the floor", STARTUP_FLOOR_EXE};
-    std::printf("exec -> first frame, %s against %s\n", game.path.c_str(), floor.path.c_str());
+    std::printf("exec -> first frame, %s against %s, %s\n", game.path.c_str(), floor.path.c_str(),
+                lang_variable.empty() ? "C locale" : lang_variable.c_str());
     for (const int depth : depths)
         if (!run_depth(depth, launches, game, floor))
             return 1;

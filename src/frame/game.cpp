@@ -10,8 +10,10 @@
 #include "board/cell_change_queue.h"
 #include "board/rules.h"
 #include "frame/game_screen.h"
+#include "frame/logic_ticks.h"
 #include "frame/start_up.h"
 #include "platform/centred_picture.h"
+#include "platform/display_input.h"
 #include "platform/startup_stamp.h"
 #include "records/preferences.h"
 #include "records/unsaved_records.h"
@@ -20,7 +22,7 @@
 #include "services/datafile.h"
 #include "services/game_picture.h"
 #include "services/input_latch.h"
-#include "services/mouse_sample.h"
+#include "services/input_wait.h"
 #include "state/command_line.h"
 #include "state/language.h"
 #include "state/settings.h"
@@ -61,38 +63,41 @@ void draw_frame() {
 }
 
 // With vsync the frames follow the display; without it, each frame waits for a logic tick.
-void pace_frame() {
+// Either wait ends as soon as the player presses or releases a button or key: since `mark`
+// (taken as the last frame's polls began), or behind a change that those polls took, where
+// another may wait. The frame then takes it at once (its polls and the rules, below).
+void pace_frame(uint64_t mark, bool more_may_wait) {
     if (vsync_enabled) {
-        vsync();
+        flush_display(); // as the library's vsync does: the frame is on the server
+        if (more_may_wait)
+            return;
+        const int retrace = retrace_count;
+        wait_for_input(
+            mark, [retrace] { return retrace_count != retrace; }, std::chrono::seconds(1));
         return;
     }
-    while (pending_ticks.load() <= 0) {
-    }
-}
-
-// Runs every pending logic tick while the game lasts; ticks of a finished game are dropped.
-void run_logic_ticks() {
-    if (board.game_running == 0) {
-        pending_ticks.store(0);
+    send_drawing(); // the frame goes to the server now, not at the library's next flush
+    if (more_may_wait)
         return;
-    }
-    while (pending_ticks.load() > 0 && board.game_running == 1) {
-        process_tick(sample_mouse(tick_mouse));
-        pending_ticks.fetch_sub(1);
-    }
+    spin_for_input(mark, [] { return pending_ticks.load() > 0; });
 }
 
 void run_frames() {
+    uint64_t mark = latched_changes();
+    bool more_may_wait = false;
     for (;;) {
         draw_frame();
         stamp_first_frame();
-        pace_frame();
+        pace_frame(mark, more_may_wait);
+        mark = latched_changes(); // the polls below see everything recorded until now
+        const uint64_t taken = changes_taken();
         if (about_button().update())
             show_about_screen();
         check_hall_of_fame();
         poll_menu();
         publish_preferences(); // the menu changes the settings
-        run_logic_ticks();
+        run_logic_ticks(tick_mouse);
+        more_may_wait = changes_taken() != taken;
         frames_this_second.fetch_add(1);
         if (new_game_requested)
             return;

@@ -12,9 +12,11 @@
 
 #include "frame/graphics_mode.h"
 #include "platform/composing_keyboard.h"
+#include "platform/deep_screen.h"
 #include "platform/end_signals.h"
 #include "platform/key_places.h"
 #include "platform/library_settings.h"
+#include "platform/quiet_window.h"
 #include "platform/unwarped_pointer.h"
 #include "platform/watched_mode.h"
 #include "platform/window_atoms.h"
@@ -29,6 +31,7 @@
 #include "services/game_picture.h"
 #include "services/game_pointer.h"
 #include "services/input_latch.h"
+#include "services/input_wait.h"
 #include "services/out_of_memory.h"
 #include "state/timers.h"
 #include "ui/main_menu.h"
@@ -70,6 +73,18 @@ bool library_service_failed(const char* what) {
     show_start_up_message("KALEVRIN couldn't start the game library's %s.", what);
     allegro_exit();
     return false;
+}
+
+// The window of a larger scale in 32-bit colour where the display's own pixels are of that kind
+// (platform/deep_screen): the memory picture stays 16-bit, and only its present writes to the
+// screen. The window of scale 1, which the game draws on itself, is 16-bit as ever.
+bool deep_window = false;
+
+int set_gfx_mode_of_depth(int card, int w, int h, int v_w, int v_h) {
+    set_color_depth(deep_window && w > GAME_SCREEN_WIDTH ? 32 : GAME_COLOUR_DEPTH);
+    const int result = set_gfx_mode_watched(card, w, h, v_w, v_h);
+    set_color_depth(GAME_COLOUR_DEPTH);
+    return result;
 }
 
 } // namespace
@@ -124,6 +139,7 @@ bool start_library() {
     // library's calls of the mouse callback on this thread inside set_gfx_mode take the
     // latch's writer lock, as the input thread's do.
     install_input_latch();
+    start_input_waits(); // a press, a release or the retrace ends a wait from now on
     return true;
 }
 
@@ -136,8 +152,9 @@ bool open_screen(int requested_scale) {
         scale = 1;
     end_start_up_if_asked();
     set_window_wait_last_resort(leave_stuck_window_wait);
+    deep_window = scale > 1 && display_takes_library_32_bit_pixels();
     errno = 0;
-    if (open_game_screen(set_gfx_mode_watched, scale) != 0) {
+    if (open_game_screen(set_gfx_mode_of_depth, scale) != 0) {
         if (errno == ENOMEM)
             out_of_memory();
         show_start_up_message("GFX error: %s", allegro_error);
@@ -152,9 +169,14 @@ bool open_screen(int requested_scale) {
     }
     if (scale == 1)
         drop_enlarged_picture(); // the larger window could not be had
-    match_screen_layout();       // before the datafile's pictures load
+    if (!match_screen_layout() && bitmap_color_depth(screen) == 32)
+        out_of_memory();       // before the datafile's pictures load; without it nothing shows
+    show_whole_picture_next(); // the window was opened quietly: it shows nothing yet
     set_window_icon(WINDOW_ICON);
+    // The pointer and the library's copy of what lies under it take the screen's depth.
+    set_color_depth(bitmap_color_depth(screen));
     show_game_pointer();
+    set_color_depth(GAME_COLOUR_DEPTH);
     errno = 0;
     if (install_int_ex(timer_tick, TICK_TIMER_PERIOD) < 0 ||
         install_int_ex(timer_second, SECOND_TIMER_PERIOD) < 0)
@@ -168,6 +190,7 @@ bool load_game_datafile() {
     int read_error = 0;
     datafile = load_checked_datafile(DATAFILE_NAME, damage, &read_error);
     if (datafile == nullptr) {
+        show_library_screen(); // black behind the message, not what the window was opened over
         if (read_error == ENOMEM)
             out_of_memory();
         if (!damage.empty())
@@ -188,6 +211,7 @@ bool set_up_game() {
     load_hall_of_fame(hall_of_fame);
     load_guess_free_records(); // the mode, and its own halls of fame
     if (!build_menu()) {
+        show_library_screen();
         show_start_up_message("Not enough memory for the buttons.");
         allegro_exit();
         return false;

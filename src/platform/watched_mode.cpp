@@ -7,6 +7,7 @@
 #include <xalleg.h>
 
 #include "platform/end_signals.h"
+#include "platform/quiet_window.h"
 
 namespace {
 
@@ -90,8 +91,9 @@ int set_gfx_mode_watched(int card, int w, int h, int v_w, int v_h) {
     OwnConnection own(DisplayString(_xwin.display), window);
     const WindowWatchActions actions{[&own] { own.map_again(); }, [&own] { own.release(); },
                                      end_signal_received, last_resort};
-    const int result = watch_window_opening([&] { return set_gfx_mode(card, w, h, v_w, v_h); },
-                                            actions, WINDOW_WATCH_TIMES, last_watch);
+    const int result = watch_window_opening(
+        [&] { return open_window_quietly([&] { return set_gfx_mode(card, w, h, v_w, v_h); }); },
+        actions, WINDOW_WATCH_TIMES, last_watch);
     // The window manager may have mapped it just as the watchdog gave up.
     if (result == 0 && last_watch == WindowWatch::NOT_SHOWN && window_shown(window))
         last_watch = WindowWatch::SHOWN;

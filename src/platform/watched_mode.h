@@ -6,7 +6,9 @@
 #include "desktop/window_watchdog.h"
 
 // set_gfx_mode, with the signature of the library's, for open_game_screen. A windowed mode
-// is asked for under the watchdog; any other goes straight to the library.
+// is asked for under the watchdog, and opened quietly (platform/quiet_window): the window shows
+// nothing defined until the program draws over all of it. Any other goes straight to the
+// library.
 int set_gfx_mode_watched(int card, int w, int h, int v_w, int v_h);
 
 // What ends the program when a released wait has not ended after the grace: the library is

@@ -32,11 +32,19 @@ bool make_memory_picture(int scale, bool swap_red_blue);
 // layout, even at scale 1, and the present step swaps red and blue on the way to the screen;
 // the library is then told the game's layout, so that the datafile's pictures load in it.
 // False when memory runs short: the colours then come out with red and blue swapped.
+// A 32-bit screen under the memory picture (platform/deep_screen) gets the game's layout for
+// the picture, and the present step writes each pixel as the library would show it from a
+// 16-bit screen, read off the library; false when memory runs short, and then the picture
+// cannot be shown at all.
 bool match_screen_layout();
 
 // Back to the screen: the memory picture goes, and the game draws on `screen` again at
 // scale 1.
 void drop_enlarged_picture();
+
+// The window shows nothing known yet (it was opened quietly, platform/quiet_window): the next
+// present puts the whole picture on the screen, not only what differs from the screen's copy.
+void show_whole_picture_next();
 
 // At a larger scale: puts on the screen the rows of the picture that were drawn on since the
 // last call, as far as they differ from what the screen shows, each pixel as a k x k block.

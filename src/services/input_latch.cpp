@@ -5,6 +5,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/wakeup.h"
+
 static_assert(KEY_MAX <= LATCH_SCANCODES, "every scancode needs its place");
 
 namespace {
@@ -30,6 +32,7 @@ template <typename Change> class ChangeRing {
         claimed_.store(n + 1, std::memory_order_relaxed);
         slots_[n % LATCH_RING_SIZE].store(change, std::memory_order_release);
         written_.store(n + 1, std::memory_order_release);
+        raise_wakeup(); // a thread waiting for the player goes on at once
     }
     // The number the next change will get: every change before it can be read.
     uint64_t end() const { return written_.load(std::memory_order_acquire); }
@@ -53,6 +56,9 @@ constinit ChangeRing<uint32_t> key_changes;
 // Where forget_latched_input left each ring: readers behind it move up to it.
 constinit std::atomic<uint64_t> mouse_forgotten{0};
 constinit std::atomic<uint64_t> keys_forgotten{0};
+
+// Recorded changes that polls have given out (the game's thread only).
+uint64_t taken = 0;
 
 constexpr int MOUSE_BUTTON_FLAGS = MOUSE_FLAG_LEFT_DOWN | MOUSE_FLAG_LEFT_UP |
                                    MOUSE_FLAG_RIGHT_DOWN | MOUSE_FLAG_RIGHT_UP |
@@ -164,6 +170,14 @@ int latch_key_character(int character, int* scancode) {
     return character; // the keyboard buffer gets the key unchanged
 }
 
+uint64_t latched_changes() {
+    return mouse_changes.end() + key_changes.end();
+}
+
+uint64_t changes_taken() {
+    return taken;
+}
+
 void forget_latched_input() {
     mouse_forgotten.store(mouse_changes.end(), std::memory_order_relaxed);
     keys_forgotten.store(key_changes.end(), std::memory_order_relaxed);
@@ -200,11 +214,27 @@ LatchedPointer ButtonLatch::poll() {
         recorded_ = change.buttons;
         if (((change.buttons ^ last_) & watched_) != 0) {
             last_ = change.buttons;
+            ++taken;
             return change;
         }
     }
     last_ = recorded_;
     return LatchedPointer{library_value(mouse_x), library_value(mouse_y), recorded_};
+}
+
+bool ButtonLatch::has_news() const {
+    const uint64_t end = mouse_changes.end();
+    uint64_t n = std::max(next_, mouse_forgotten.load(std::memory_order_relaxed));
+    if (end - n > LATCH_RING_SIZE)
+        n = end - LATCH_RING_SIZE;
+    for (; n < end; ++n) {
+        uint64_t packed = 0;
+        if (!mouse_changes.read(n, packed))
+            return true; // overtaken: the next poll starts afresh, which is news of a kind
+        if (((unpack_pointer(packed).buttons ^ last_) & watched_) != 0)
+            return true;
+    }
+    return false;
 }
 
 void ButtonLatch::skip() {
@@ -281,6 +311,7 @@ uint32_t KeyLatch::poll() {
         const uint32_t meanings = recorded_meanings();
         if (meanings != last_) {
             last_ = meanings;
+            ++taken;
             return meanings;
         }
     }

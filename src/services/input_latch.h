@@ -32,6 +32,15 @@ void latch_mouse_change(int flags);
 void latch_key_change(int scancode);
 int latch_key_character(int character, int* scancode);
 
+// How many presses and releases of buttons and keys have been recorded until now: a wait that
+// compares it with an earlier count knows whether the player has done something since. Each
+// one recorded also raises the wakeup (platform/wakeup).
+uint64_t latched_changes();
+
+// How many recorded changes the polls have given out until now (one at most per poll): where
+// the polls of a frame took one, more may be waiting behind it.
+uint64_t changes_taken();
+
 // Everything recorded until now is no news at any poll site: the next polls read the mouse and
 // keys as they stand. A modal screen calls it as it closes, so that the game behind it never
 // takes the screen's clicks and keys for its own.
@@ -59,6 +68,8 @@ class ButtonLatch {
   public:
     explicit ButtonLatch(int watched_buttons);
     LatchedPointer poll();
+    // Whether the next poll will give a recorded change.
+    bool has_news() const;
     // What was recorded until now is no news here.
     void skip();
 

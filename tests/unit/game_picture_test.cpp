@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,10 @@ constexpr int UNTOUCHED = 0x1234;
 // lifetime of the object.
 class ScaledScreen {
   public:
-    explicit ScaledScreen(int k) : saved_(screen), k_(k) {
+    // `depth`: the screen's colour depth, 16 or (as on a depth-24 display) 32.
+    explicit ScaledScreen(int k, int depth = 16) : saved_(screen), k_(k) {
         load_game_datafile();
-        bitmap_ = create_bitmap(800 * k, 600 * k);
+        bitmap_ = create_bitmap_ex(depth, 800 * k, 600 * k);
         clear_to_color(bitmap_, 0);
         screen = bitmap_;
         enlarged_ = enlarge_picture(k);
@@ -207,6 +209,56 @@ TEST_P(ScaledPicture, OnlyTheBlocksOfWhatChangedAreWritten) {
         for (int x = 300; x < 304; ++x)
             EXPECT_TRUE(scaled.block_is(x, y, LCD_LIT_COLOUR)) << x << ", " << y;
     EXPECT_EQ(scaled.marked_blocks(), 800 * 600 - 10 * 5 - 4 * 2);
+}
+
+// A window opened quietly shows nothing known: the next present writes every block, those the
+// screen's copy already holds too, and the one after it only what changed again.
+TEST_P(ScaledPicture, AfterAQuietOpeningTheNextPresentWritesEveryBlock) {
+    ScaledScreen scaled(GetParam());
+    ASSERT_TRUE(scaled.enlarged());
+    clear_to_color(game_picture(), BACKGROUND_COLOUR);
+    present_picture();
+    scaled.mark_blocks();
+    show_whole_picture_next();
+    present_picture(); // with nothing drawn since
+    EXPECT_EQ(scaled.marked_blocks(), 0) << "blocks the present left out";
+    EXPECT_EQ(scaled.differences(), "");
+    scaled.mark_blocks();
+    clear_to_color(game_picture(), BACKGROUND_COLOUR);
+    present_picture();
+    EXPECT_EQ(scaled.marked_blocks(), 800 * 600) << "the whole picture once, not again";
+}
+
+// On a 32-bit screen each block shows the pixel the library shows for its picture pixel from a
+// 16-bit screen on a depth-24 display (0x7BF1 as 0x7B7E8C there, green a step off the plain
+// scaling, as read off a real server), and a present writes only what changed.
+TEST_P(ScaledPicture, OnA32BitScreenBlocksShowTheLibrarysColours) {
+    const int k = GetParam();
+    ScaledScreen scaled(k, 32);
+    ASSERT_TRUE(scaled.enlarged());
+    ASSERT_TRUE(match_screen_layout());
+    const struct {
+        int colour;
+        uint32_t shown;
+    } colours[] = {{0x7BF1, 0x7B7E8C}, {0x43D4, 0x4279A5}, {0x0000, 0x000000}, {0xFFFF, 0xFFFFFF}};
+    for (size_t i = 0; i < std::size(colours); ++i)
+        rectfill(game_picture(), 10 * static_cast<int>(i), 0, 10 * static_cast<int>(i) + 9, 9,
+                 colours[i].colour);
+    present_picture();
+    for (size_t i = 0; i < std::size(colours); ++i)
+        for (int dy = 0; dy < 10 * k; ++dy)
+            for (int dx = 0; dx < 10 * k; ++dx) {
+                const int x = 10 * static_cast<int>(i) * k + dx;
+                ASSERT_EQ(static_cast<uint32_t>(getpixel(screen, x, dy)), colours[i].shown)
+                    << "colour " << std::hex << colours[i].colour << " at " << std::dec << x << ", "
+                    << dy;
+            }
+    scaled.mark_blocks();
+    rectfill(game_picture(), 10, 0, 19, 9, 0x43D4); // the same again
+    rectfill(game_picture(), 100, 50, 103, 51, 0x7BF1);
+    present_picture();
+    EXPECT_EQ(scaled.marked_blocks(), 800 * 600 - 4 * 2);
+    EXPECT_TRUE(scaled.block_is(100, 50, 0x7B7E8C));
 }
 
 TEST_P(ScaledPicture, ThePointerIsReadInPicturePositions) {
