@@ -170,14 +170,16 @@ TEST(CommandLine, EchoedArgumentsAreQuotedEscapedAndCut) {
         EXPECT_EQ(quote_argument(c.argument), c.shown) << c.shown;
 
     // In every message that shows one.
-    const std::string hint = "kalevrin: unrecognized option '--\\033]0;x\\a'\n";
-    EXPECT_EQ(parse({"--\x1b]0;x\a"}).error, hint);
+    const std::string osc_line = "kalevrin: unrecognized option '--\\033]0;x\\a'\n";
+    EXPECT_EQ(parse({"--\x1b]0;x\a"}).error, osc_line);
     EXPECT_EQ(parse({"-\n"}).error, "kalevrin: invalid option '-\\n'\n");
     EXPECT_EQ(parse({"a\nb"}).error, "kalevrin: unexpected argument 'a\\nb'\n");
     EXPECT_EQ(parse({"--scale=\x1b"}).error,
               "kalevrin: invalid scale '\\033' for '--scale': give a whole number from 1 to 8\n");
-    EXPECT_EQ(parse({"--" + std::string(100, 'z')}).error,
-              "kalevrin: unrecognized option '--" + std::string(58, 'z') + "...'\n");
+    const std::string long_option = std::string("--").append(100, 'z');
+    const std::string long_shown =
+        std::string("kalevrin: unrecognized option '--").append(58, 'z').append("...'\n");
+    EXPECT_EQ(parse({long_option}).error, long_shown);
 }
 
 TEST(CommandLine, TheTextsSayWhatTheyMust) {
