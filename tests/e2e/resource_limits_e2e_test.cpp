@@ -97,7 +97,7 @@ TEST(ResourceLimits, LittleMemoryEndsWithAMessageThatSaysSoNeverASignal) {
 // in. In 1 MB steps from where the game refuses to start to where it starts, for the default
 // and for twice that (where a thread that could not start once aborted the game from 42 to
 // 63 MB): a window, or a message and status 1.
-TEST(ResourceLimits, EveryStepOfTheAddressSpaceBandStartsOrSaysItRanOutOfMemory) {
+TEST(ResourceLimits, LittleMemoryInEveryMegabyteOfTheBandStartsOrSaysSoWhateverTheStack) {
     XSession x;
     ASSERT_TRUE(x.start()) << x.error();
     const struct { rlim_t stack_megabytes, from, to; } bands[] = {{8, 38, 48}, {16, 40, 66}};
