@@ -19,8 +19,8 @@
 # All of them install the Debian packages they need first (as root, on Debian 12).
 
 PACKAGES := g++ cmake make pkg-config liballegro4-dev libgtest-dev libbenchmark-dev libpng-dev \
-            xvfb libx11-dev libxtst-dev libxres-dev libxxf86vm-dev x11-utils x11-xkb-utils \
-            xfonts-base openbox gdb \
+            xvfb libx11-dev libxtst-dev libxres-dev libxfixes-dev libxxf86vm-dev x11-utils \
+            x11-xkb-utils xfonts-base openbox gdb \
             clang libclang-rt-14-dev clang-format \
             dpkg-dev file lintian desktop-file-utils appstream man-db groff-base
 JOBS := $(shell nproc 2>/dev/null || echo 2)

@@ -1,12 +1,13 @@
 // The game in a real window at scales 1, 2 and 3 in one run, on Xvfb servers of 3840 x 2160
 // under openbox: how soon a press of the left button shows a button sunk (the game polls,
 // draws, presents; the server takes the picture in), what the game spends of the processor
-// while it waits for the player, and how much memory it holds (depth 24); how soon a click on a
-// covered cell is answered, beside the floor of a click (click_floor, a bare program of the
-// library that polls the mouse and waits for the retrace in the same windowed driver), the two
-// clicked in turn on servers of their own; and how long each takes from exec to its first
-// picture at each scale (depths 16 and 24); and how soon the first click on a Hard board shows,
-// with boards that need no guessing and without.
+// while it waits for the player (on the board, with the about or the hall-of-fame panel open,
+// and with a key held that the menu waits to be let go), and how much memory it holds (depth
+// 24); how soon a click on a covered cell is answered, beside the floor of a click
+// (click_floor, a bare program of the library that polls the mouse and waits for the retrace in
+// the same windowed driver), the two clicked in turn on servers of their own; and how long each
+// takes from exec to its first picture at each scale (depths 16 and 24); and how soon the first
+// click on a Hard board shows, with boards that need no guessing and without.
 //
 // KALEVRIN_BENCH_GAME=<path> names another build of the game (an older one, to compare with):
 // the presses, the idle processor and the clicks measure it in place of this tree's, and the
@@ -40,9 +41,13 @@ using namespace e2e;
 using Clock = std::chrono::steady_clock;
 
 constexpr int HEROES_X = 54, HEROES_Y = 69; // the middle of the Heroes button
+constexpr int ABOUT_X = 160, ABOUT_Y = 74;  // the middle of the About button
 constexpr int START_X = 107, START_Y = 99;  // the middle of the Start button
-constexpr int AWAY_X = 250, AWAY_Y = 585;   // background
+constexpr uint16_t PANEL_COLOUR = 0x0252;   // both panels' background
+constexpr int PANEL_PROBE_X = 210, PANEL_PROBE_Y = 160;
+constexpr int AWAY_X = 250, AWAY_Y = 585; // background
 constexpr auto IDLE_TIME = std::chrono::seconds(5);
+constexpr auto SETTLE_BETWEEN_PRESSES = std::chrono::milliseconds(100);
 
 // Resident memory of `pid` in kB, from /proc.
 long resident_kb(pid_t pid) {
@@ -130,6 +135,10 @@ void BM_PressToRepaint(benchmark::State& state) {
             state.SkipWithError(!sunk ? "the button never sank" : "the button never rose again");
             return;
         }
+        // The next press finds the game settled, as a player's does: it takes one recorded
+        // change of the button a poll, and a press right behind the release would wait a
+        // frame for the release to be taken first.
+        std::this_thread::sleep_for(SETTLE_BETWEEN_PRESSES);
     }
     state.counters["resident_kB"] = static_cast<double>(resident_kb(desktop.game.pid()));
 }
@@ -141,15 +150,59 @@ BENCHMARK(BM_PressToRepaint)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The share of one core that the waiting game spends, all its threads, over IDLE_TIME.
+// What the game waits in while it is measured idle.
+enum Waiting : int {
+    ON_THE_BOARD,
+    ABOUT_OPEN,
+    HALL_OF_FAME_OPEN,
+    KEY_HELD, // F2, which the menu acts on and then waits to be let go
+};
+
+// Puts the game in `waiting`; false with `error` set when it cannot.
+bool begin_waiting(XSession& x, Waiting waiting, std::string& error) {
+    const auto open_panel = [&](int button_x, int button_y, const char* what) {
+        if (!x.click_on(button_x, button_y) ||
+            !wait_until([&] { return x.pixel(PANEL_PROBE_X, PANEL_PROBE_Y) == PANEL_COLOUR; }) ||
+            !x.park_pointer_seen()) {
+            error = std::string("the ") + what + " panel did not open";
+            return false;
+        }
+        return true;
+    };
+    switch (waiting) {
+    case ABOUT_OPEN:
+        return open_panel(ABOUT_X, ABOUT_Y, "about");
+    case HALL_OF_FAME_OPEN:
+        return open_panel(HEROES_X, HEROES_Y, "hall-of-fame");
+    case KEY_HELD:
+        if (!x.press_key(XK_F2)) {
+            error = "no F2 key";
+            return false;
+        }
+        return true;
+    default:
+        return true;
+    }
+}
+
+// The share of one core that the waiting game spends, all its threads, over IDLE_TIME, at the
+// scale of the first argument, waiting as the second says.
 void BM_IdleProcessor(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
+    const Waiting waiting = static_cast<Waiting>(state.range(1));
+    constexpr const char* LABELS[] = {"on the board", "about open", "hall of fame open", "F2 held"};
+    state.SetLabel(LABELS[waiting]);
     Desktop desktop(scale);
     if (!desktop.ready) {
         state.SkipWithError(desktop.error.c_str());
         return;
     }
-    std::this_thread::sleep_for(1s); // past the start-up
+    std::string error;
+    if (!begin_waiting(desktop.x, waiting, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::this_thread::sleep_for(1s); // past the start-up, and past opening a panel
     double share = 0;
     for (auto _ : state) {
         const std::optional<long long> before = cpu_time_ticks(desktop.game.pid());
@@ -164,13 +217,18 @@ void BM_IdleProcessor(benchmark::State& state) {
         share = static_cast<double>(*after - *before) / sysconf(_SC_CLK_TCK) / seconds;
         state.SetIterationTime(seconds);
     }
+    if (waiting == KEY_HELD)
+        desktop.x.release_key(XK_F2);
     state.counters["core_percent"] = share * 100;
     state.counters["resident_kB"] = static_cast<double>(resident_kb(desktop.game.pid()));
 }
 BENCHMARK(BM_IdleProcessor)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
+    ->Args({1, ON_THE_BOARD})
+    ->Args({2, ON_THE_BOARD})
+    ->Args({3, ON_THE_BOARD})
+    ->Args({1, ABOUT_OPEN})
+    ->Args({1, HALL_OF_FAME_OPEN})
+    ->Args({1, KEY_HELD})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

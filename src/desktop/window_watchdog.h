@@ -43,6 +43,7 @@ struct WindowWatchActions {
 
 // Runs `open_window` (which waits for the window) on the calling thread, with the watchdog
 // on another for as long as it runs. Returns what `open_window` returns; `outcome` tells
-// how its wait ended.
+// how its wait ended. When the system cannot start another thread, `open_window` runs
+// unwatched (outcome SHOWN), as it would without a watchdog.
 int watch_window_opening(const std::function<int()>& open_window, const WindowWatchActions& actions,
                          const WindowWatchTimes& times, WindowWatch& outcome);

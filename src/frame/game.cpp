@@ -12,9 +12,11 @@
 #include "frame/game_screen.h"
 #include "frame/logic_ticks.h"
 #include "frame/start_up.h"
+#include "platform/centred_picture.h"
 #include "platform/display_input.h"
 #include "platform/startup_stamp.h"
 #include "records/preferences.h"
+#include "records/unsaved_records.h"
 #include "screens/about_screen.h"
 #include "screens/hall_of_fame_screen.h"
 #include "services/datafile.h"
@@ -31,6 +33,9 @@
 #include "view/status_display.h"
 
 namespace {
+
+// A place of the game screen that only the background ever covers.
+constexpr int MARGIN_COLOUR_X = 5, MARGIN_COLOUR_Y = 300;
 
 // The mouse as the logic ticks see it: every press and release counts, one per tick.
 ButtonLatch tick_mouse{LATCH_ALL_BUTTONS};
@@ -107,6 +112,9 @@ void start_board() {
     change_queue.clear(); // changes pushed on the old board never reach the new one
     place_board(board_side);
     draw_game_screen();
+    // A window made larger than the picture shows it in the middle, the margins in the
+    // background's colour as the screen shows it at a place only the background covers.
+    keep_picture_centred(MARGIN_COLOUR_X * picture_scale(), MARGIN_COLOUR_Y * picture_scale());
     reset_status();
     reset_pointer_state();
     tick_mouse.skip(); // clicks on the board before this one are not for it
@@ -118,6 +126,7 @@ void start_board() {
 
 [[noreturn]] void shut_down() {
     save_preferences();
+    save_unsaved_records(); // a record whose save failed (a full disk) is tried once more
     unload_datafile(datafile);
     datafile = nullptr;
     std::exit(0);

@@ -17,6 +17,7 @@
 #include "platform/key_places.h"
 #include "platform/library_settings.h"
 #include "platform/quiet_window.h"
+#include "platform/unwarped_pointer.h"
 #include "platform/watched_mode.h"
 #include "platform/window_atoms.h"
 #include "platform/window_hints.h"
@@ -24,6 +25,7 @@
 #include "records/guess_free_records.h"
 #include "records/hall_of_fame_file.h"
 #include "records/preferences.h"
+#include "records/unsaved_records.h"
 #include "services/datafile.h"
 #include "services/display_loss.h"
 #include "services/game_picture.h"
@@ -59,6 +61,18 @@ void leave_stuck_window_wait(WindowWatch why) {
         std::fflush(stderr);
     }
     _exit(why == WindowWatch::ENDED ? 0 : 1);
+}
+
+// A service of the library that would not start: out of memory, or another reason. Returns
+// false for the caller to pass on.
+bool library_service_failed(const char* what) {
+    // The library leaves errno as its last system call did; only running out of memory is
+    // named from it.
+    if (errno == ENOMEM)
+        out_of_memory();
+    show_start_up_message("KALEVRIN couldn't start the game library's %s.", what);
+    allegro_exit();
+    return false;
 }
 
 // The window of a larger scale in 32-bit colour where the display's own pixels are of that kind
@@ -106,11 +120,21 @@ bool start_library() {
     install_end_signal_handlers();  // in place of the library's, which end without saving
     set_window_title(WINDOW_TITLE); // before the window is shown, never under another name
     mark_window_process();
-    install_composing_keyboard(install_keyboard); // dead keys compose under every locale
+    // The game cannot be played without any of the three: the timer paces it and runs its
+    // logic, the name entry needs the keyboard. Each may fail for want of memory (the timer's
+    // thread, the keyboard's input method).
+    errno = 0;
+    if (install_composing_keyboard(install_keyboard) < 0) // dead keys compose under every locale
+        return library_service_failed("keyboard");
     // The mode's key is G's wherever a layout types no Latin letter there.
     g_place_scancode = library_scancode_of_key_named("AC05");
-    install_timer();
-    install_mouse();
+    errno = 0;
+    if (install_timer() < 0)
+        return library_service_failed("timer");
+    errno = 0;
+    if (install_mouse() < 0)
+        return library_service_failed("mouse");
+    keep_pointer_unwarped(); // before the screen opens: set_gfx_mode sets the position
     // Before the screen opens, so that a press made while the window comes up counts too; the
     // library's calls of the mouse callback on this thread inside set_gfx_mode take the
     // latch's writer lock, as the input thread's do.
@@ -153,8 +177,10 @@ bool open_screen(int requested_scale) {
     set_color_depth(bitmap_color_depth(screen));
     show_game_pointer();
     set_color_depth(GAME_COLOUR_DEPTH);
-    install_int_ex(timer_tick, TICK_TIMER_PERIOD);
-    install_int_ex(timer_second, SECOND_TIMER_PERIOD);
+    errno = 0;
+    if (install_int_ex(timer_tick, TICK_TIMER_PERIOD) < 0 ||
+        install_int_ex(timer_second, SECOND_TIMER_PERIOD) < 0)
+        return library_service_failed("timer");
     set_text_mode(BACKGROUND_COLOUR);
     return true;
 }
@@ -192,10 +218,14 @@ bool set_up_game() {
     }
     load_preferences();
     mark_selected_difficulty();
-    // From here on a lost display keeps the settings; before, they are the file's anyway. It
-    // saves them as the game's thread last published them, whichever thread sees the loss.
+    // From here on a lost display keeps the settings, and a record its file does not hold yet;
+    // before, they are the files' anyway. It saves them as the game's thread last published
+    // them, whichever thread sees the loss.
     publish_preferences();
-    save_on_display_loss([] { save_published_preferences(); });
+    save_on_display_loss([] {
+        save_published_preferences();
+        save_published_records();
+    });
 
     set_text_mode(BACKGROUND_COLOUR);
     end_start_up_if_asked();

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -92,13 +93,34 @@ bool resolve_links(std::string& path) {
             return true;
         char target[PATH_MAX];
         const ssize_t length = readlink(path.c_str(), target, sizeof target);
-        if (length <= 0 || static_cast<size_t>(length) >= sizeof target)
+        if (length <= 0 || static_cast<size_t>(length) >= sizeof target) {
+            if (length >= 0)
+                errno = ENAMETOOLONG;
             return false;
+        }
         const std::string link_target(target, static_cast<size_t>(length));
         path = link_target[0] == '/' ? link_target : folder_part(path) + link_target;
     }
+    errno = ELOOP;
     return false;
 }
+
+// Returns false with errno set to `reason`, for the caller to pass on.
+bool fail_with(int reason) {
+    errno = reason;
+    return false;
+}
+
+// The reason of the first of a row of steps that failed: what a later step (closing,
+// removing the temporary) says is no reason.
+struct FirstFailure {
+    int reason = 0;
+    bool of(bool succeeded) {
+        if (!succeeded && reason == 0)
+            reason = errno != 0 ? errno : EIO;
+        return succeeded;
+    }
+};
 
 bool write_all(int fd, const unsigned char* bytes, size_t size) {
     size_t done = 0;
@@ -106,8 +128,10 @@ bool write_all(int fd, const unsigned char* bytes, size_t size) {
         const ssize_t written = write(fd, bytes + done, size - done);
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
+        if (written < 0)
             return false;
+        if (written == 0)
+            return fail_with(ENOSPC);
         done += static_cast<size_t>(written);
     }
     return true;
@@ -185,12 +209,14 @@ bool overwrite_in_place(const std::string& target, const unsigned char* bytes, s
     if (fd < 0)
         return false;
     struct stat status;
-    bool done = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    done = done && write_all(fd, bytes, size);
-    done = done && ftruncate(fd, static_cast<off_t>(size)) == 0;
-    done = done && fsync(fd) == 0;
-    done = close(fd) == 0 && done;
-    return done;
+    FirstFailure first;
+    bool done = first.of(fstat(fd, &status) == 0) &&
+                first.of(S_ISREG(status.st_mode) || !fail_with(EINVAL));
+    done = done && first.of(write_all(fd, bytes, size));
+    done = done && first.of(ftruncate(fd, static_cast<off_t>(size)) == 0);
+    done = done && first.of(fsync(fd) == 0);
+    done = first.of(close(fd) == 0) && done;
+    return done || fail_with(first.reason);
 }
 
 } // namespace
@@ -203,12 +229,14 @@ bool replace_file(const char* path, const unsigned char* bytes, size_t size) {
     struct stat old_file;
     const bool exists = lstat(target.c_str(), &old_file) == 0;
     if (exists) {
+        // A folder, a FIFO, a device: not ours to replace.
         if (!S_ISREG(old_file.st_mode))
-            return false; // a folder, a FIFO, a device: not ours to replace
+            return fail_with(S_ISDIR(old_file.st_mode) ? EISDIR : EINVAL);
         // A file the player has made read-only stays as it is. Root may write anything, so
         // the permission bits are asked as well: no write bit at all means hands off.
-        if ((old_file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-            faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        if ((old_file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            return fail_with(EACCES);
+        if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
             return false;
     } else if (errno != ENOENT) {
         return false;
@@ -229,15 +257,32 @@ bool replace_file(const char* path, const unsigned char* bytes, size_t size) {
     }
     const mode_t mode = exists ? old_file.st_mode & 07777 : 0666 & ~current_umask();
 
-    bool written = fchmod(fd, mode) == 0;
-    written = written && write_all(fd, bytes, size);
-    written = written && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+    FirstFailure first;
+    bool written = first.of(fchmod(fd, mode) == 0);
+    written = written && first.of(write_all(fd, bytes, size));
+    written = written && first.of(fsync(fd) == 0);
+    written = first.of(close(fd) == 0) && written;
+    written = written && first.of(rename(temporary.c_str(), target.c_str()) == 0);
+    if (!written) {
         unlink(temporary.c_str());
-        return false;
+        return fail_with(first.reason);
     }
     sync_folder(folder);
     remove_stale_temporaries(folder, name, size);
     return true;
+}
+
+bool save_game_file(const char* path, const unsigned char* bytes, size_t size) {
+    if (replace_file(path, bytes, size))
+        return true;
+    const int reason = errno;
+    // The player's folder, which the installed game runs in, is named in full.
+    std::string shown = path;
+    char folder[PATH_MAX];
+    if (path[0] != '/' && getcwd(folder, sizeof folder) != nullptr)
+        shown = std::string(folder) + "/" + path;
+    std::fprintf(stderr, "KALEVRIN couldn't save %s: %s.\n", shown.c_str(), std::strerror(reason));
+    std::fflush(stderr);
+    errno = reason;
+    return false;
 }

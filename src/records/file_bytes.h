@@ -31,8 +31,15 @@ size_t read_open_file(int fd, unsigned char* bytes, size_t size);
 //   file overwritten in place.
 // Our own temporaries that an earlier run left behind (killed in the middle of a save) are
 // removed once they are an hour old. Returns true when the new bytes are in place; a failure
-// leaves the old file as it was and no temporary behind.
+// leaves the old file as it was and no temporary behind, and errno says why: the system's
+// reason, or EACCES for a write-protected file, EISDIR for a folder, EINVAL for anything else
+// that is not a regular file, ELOOP for a loop of links.
 bool replace_file(const char* path, const unsigned char* bytes, size_t size);
+
+// replace_file, and when it fails a line on standard error that names the file (from the
+// working directory) and the reason: "KALEVRIN couldn't save /home/ana/melhores.lvk: No space
+// left on device." The game's saves go through it. errno says why, as for replace_file.
+bool save_game_file(const char* path, const unsigned char* bytes, size_t size);
 
 // How old a leftover temporary must be before a save removes it. A save holds its own for
 // milliseconds, so a younger one may belong to another copy of the game saving right now.

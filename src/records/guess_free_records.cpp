@@ -21,14 +21,19 @@ void load_guess_free_records(const char* path) {
     decode_hall_of_fame(bytes + TABLES_AT, tables, guess_free_hall_of_fame);
 }
 
-void save_guess_free_records(const char* path) {
-    unsigned char bytes[GUESS_FREE_FILE_SIZE];
-    put_int32_le(bytes + MODE_AT, guess_free_mode ? MODE_ON : 0);
-    unsigned char tables[HALL_OF_FAME_FILE_SIZE];
-    encode_hall_of_fame(guess_free_hall_of_fame, tables);
+void encode_guess_free_records(bool mode, const HallOfFameTable (&tables)[HALL_OF_FAME_TABLES],
+                               unsigned char (&bytes)[GUESS_FREE_FILE_SIZE]) {
+    put_int32_le(bytes + MODE_AT, mode ? MODE_ON : 0);
+    unsigned char laid[HALL_OF_FAME_FILE_SIZE];
+    encode_hall_of_fame(tables, laid);
     for (int i = 0; i < HALL_OF_FAME_FILE_SIZE; ++i)
-        bytes[TABLES_AT + i] = tables[i];
-    replace_file(path, bytes, sizeof bytes);
+        bytes[TABLES_AT + i] = laid[i];
+}
+
+bool save_guess_free_records(const char* path) {
+    unsigned char bytes[GUESS_FREE_FILE_SIZE];
+    encode_guess_free_records(guess_free_mode, guess_free_hall_of_fame, bytes);
+    return save_game_file(path, bytes, sizeof bytes);
 }
 
 HallOfFameTable* hall_of_fame_in_force(int32_t difficulty) {
@@ -38,9 +43,6 @@ HallOfFameTable* hall_of_fame_in_force(int32_t difficulty) {
     return &guess_free_hall_of_fame[difficulty - 1];
 }
 
-void save_hall_of_fame_in_force() {
-    if (guess_free_mode)
-        save_guess_free_records();
-    else
-        save_hall_of_fame(hall_of_fame);
+HallOfFameTable (&halls_of_fame_in_force())[HALL_OF_FAME_TABLES] {
+    return guess_free_mode ? guess_free_hall_of_fame : hall_of_fame;
 }

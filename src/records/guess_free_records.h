@@ -21,10 +21,15 @@ extern HallOfFameTable guess_free_hall_of_fame[HALL_OF_FAME_TABLES];
 void load_guess_free_records(const char* path = GUESS_FREE_FILE_NAME);
 
 // Writes the mode and its tables, as safely as the other two files. A failure leaves the
-// old file as it was and is not reported.
-void save_guess_free_records(const char* path = GUESS_FREE_FILE_NAME);
+// old file as it was, says so on standard error and returns false. (The game saves the file
+// through unsaved_records.h, which keeps it until a save succeeds.)
+bool save_guess_free_records(const char* path = GUESS_FREE_FILE_NAME);
+
+// The file's bytes for the mode `mode` and the tables `tables`.
+void encode_guess_free_records(bool mode, const HallOfFameTable (&tables)[HALL_OF_FAME_TABLES],
+                               unsigned char (&bytes)[GUESS_FREE_FILE_SIZE]);
 
 // The table of a difficulty in the mode now in force (the mode's own, or melhores.lvk's), or
-// nullptr for a custom game; and the save of the file that holds it.
+// nullptr for a custom game; and the three tables of the mode now in force.
 HallOfFameTable* hall_of_fame_in_force(int32_t difficulty);
-void save_hall_of_fame_in_force();
+HallOfFameTable (&halls_of_fame_in_force())[HALL_OF_FAME_TABLES];

@@ -63,8 +63,8 @@ void load_hall_of_fame(HallOfFameTable (&tables)[HALL_OF_FAME_TABLES], const cha
     decode_hall_of_fame(bytes, count, tables);
 }
 
-void save_hall_of_fame(const HallOfFameTable (&tables)[HALL_OF_FAME_TABLES], const char* path) {
+bool save_hall_of_fame(const HallOfFameTable (&tables)[HALL_OF_FAME_TABLES], const char* path) {
     unsigned char bytes[HALL_OF_FAME_FILE_SIZE];
     encode_hall_of_fame(tables, bytes);
-    replace_file(path, bytes, sizeof bytes);
+    return save_game_file(path, bytes, sizeof bytes);
 }

@@ -15,9 +15,10 @@ constexpr int HALL_OF_FAME_FILE_SIZE = HALL_OF_FAME_TABLES * HALL_OF_FAME_RECORD
 void load_hall_of_fame(HallOfFameTable (&tables)[HALL_OF_FAME_TABLES],
                        const char* path = HALL_OF_FAME_FILE_NAME);
 
-// Writes the three tables, order flags included. A failure leaves the old file as it was
-// and is not reported: the tables in memory keep their content and the game goes on.
-void save_hall_of_fame(const HallOfFameTable (&tables)[HALL_OF_FAME_TABLES],
+// Writes the three tables, order flags included. A failure leaves the old file as it was,
+// says so on standard error and returns false: the tables in memory keep their content and
+// the game goes on.
+bool save_hall_of_fame(const HallOfFameTable (&tables)[HALL_OF_FAME_TABLES],
                        const char* path = HALL_OF_FAME_FILE_NAME);
 
 // The tables as the file lays them out, for a file that holds them among other things: their

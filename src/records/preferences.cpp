@@ -13,14 +13,14 @@ constexpr int LANGUAGE_AT = 13;
 
 Snapshot<Preferences> published;
 
-void write_preferences(const Preferences& preferences, const char* path) {
+bool write_preferences(const Preferences& preferences, const char* path) {
     unsigned char bytes[PREFERENCES_FILE_SIZE];
     put_int32_le(bytes + DIFFICULTY_AT, preferences.difficulty);
     put_int32_le(bytes + BOARD_SIDE_AT, preferences.board_side);
     put_int32_le(bytes + MINE_COUNT_AT, preferences.mine_count);
     bytes[VSYNC_AT] = preferences.vsync_enabled ? 1 : 0;
     put_int32_le(bytes + LANGUAGE_AT, preferences.language);
-    replace_file(path, bytes, sizeof bytes);
+    return save_game_file(path, bytes, sizeof bytes);
 }
 
 } // namespace
@@ -72,16 +72,15 @@ void load_preferences(const char* path) {
     apply_preferences(read_preferences(path));
 }
 
-void save_preferences(const char* path) {
-    write_preferences(current_preferences(), path);
+bool save_preferences(const char* path) {
+    return write_preferences(current_preferences(), path);
 }
 
 void publish_preferences() {
     published.publish(current_preferences());
 }
 
-void save_published_preferences(const char* path) {
+bool save_published_preferences(const char* path) {
     Preferences preferences;
-    if (published.read(preferences))
-        write_preferences(preferences, path);
+    return !published.read(preferences) || write_preferences(preferences, path);
 }

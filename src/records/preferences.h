@@ -33,13 +33,14 @@ void apply_preferences(const Preferences& preferences);
 // difficulty button is left to the menu.
 void load_preferences(const char* path = PREFERENCES_FILE_NAME);
 
-// Writes the settings in force. A failure leaves the old file as it was and is not reported.
-void save_preferences(const char* path = PREFERENCES_FILE_NAME);
+// Writes the settings in force. A failure leaves the old file as it was, says so on standard
+// error and returns false.
+bool save_preferences(const char* path = PREFERENCES_FILE_NAME);
 
 // The settings in force, published by the game's thread whenever they may have changed, for a
 // save that another thread makes at a moment of its own (the lost display's): it reads a
 // snapshot, never the settings while the game's thread changes them.
 void publish_preferences();
 // Writes the settings last published, from any thread, as save_preferences does; nothing
-// before the first publish.
-void save_published_preferences(const char* path = PREFERENCES_FILE_NAME);
+// before the first publish. False when the save failed.
+bool save_published_preferences(const char* path = PREFERENCES_FILE_NAME);

@@ -117,7 +117,9 @@ void show_about_screen(void (*each_pass)()) {
     present_picture();
     unscare_mouse();
 
-    // No wait between passes: the panel answers the mouse at once. Keys do nothing here.
+    // Keys do nothing here. Between passes the processor is given back for a millisecond:
+    // the button still answers at once to the eye, and the latch keeps every press and
+    // release made meanwhile.
     for (;;) {
         if (each_pass != nullptr)
             each_pass();
@@ -130,6 +132,7 @@ void show_about_screen(void (*each_pass)()) {
         // An ending signal closes the panel as Ok does; the frame loop then quits.
         if (ok_button->update() || end_signal_received())
             break;
+        rest(MODAL_PASS_REST_MS);
     }
 
     // The button lies inside the panel and goes with it.

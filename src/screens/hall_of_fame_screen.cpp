@@ -9,6 +9,7 @@
 #include "board/rules.h"
 #include "platform/end_signals.h"
 #include "records/guess_free_records.h"
+#include "records/unsaved_records.h"
 #include "screens/name_entry.h"
 #include "services/game_picture.h"
 #include "services/input_latch.h"
@@ -168,8 +169,10 @@ void offer_hall_of_fame_result() {
         return; // a custom game has no table
     result_offered = true;
     new_rank = table->insert("", shown_time);
-    if (new_rank != 0)
+    if (new_rank != 0) {
+        records_changed(halls_of_fame_in_force()); // the time is kept before a name is typed
         hall_of_fame_requested = true;
+    }
 }
 
 void check_hall_of_fame() {
@@ -228,7 +231,8 @@ void show_hall_of_fame_screen(void (*each_pass)(), int (*read_key)()) {
     present_picture();
     unscare_mouse();
 
-    // No wait between passes, and no keys: only the two buttons close the panel.
+    // No keys: only the two buttons close the panel. Between passes the processor is given
+    // back for a millisecond, as in the about screen.
     for (;;) {
         if (each_pass != nullptr)
             each_pass();
@@ -246,6 +250,7 @@ void show_hall_of_fame_screen(void (*each_pass)(), int (*read_key)()) {
         // An ending signal closes the panel as Ok does; the frame loop then quits.
         if (ok_button->update() || end_signal_received())
             break;
+        rest(MODAL_PASS_REST_MS);
     }
 
     // The buttons lie inside the panel and go with it.

@@ -1,9 +1,13 @@
 #include "name_entry.h"
 
+#include <algorithm>
 #include <allegro.h>
+#include <cstddef>
+#include <iterator>
 
 #include "platform/end_signals.h"
 #include "records/guess_free_records.h"
+#include "records/unsaved_records.h"
 #include "screens/hall_of_fame_screen.h"
 #include "services/game_picture.h"
 #include "state/code_page.h"
@@ -46,6 +50,18 @@ void show_key(const NameKeyResult& result, int r) {
     }
     present_picture();
     unscare_mouse();
+}
+
+// The tables in force with the name of row `r` of `table` as typed so far, ended at `p`:
+// what a lost display saves if it comes before Enter.
+void publish_name_so_far(const HallOfFameTable& table, int r, int p) {
+    HallOfFameTable(&in_force)[HALL_OF_FAME_TABLES] = halls_of_fame_in_force();
+    HallOfFameTable tables[HALL_OF_FAME_TABLES];
+    std::copy(std::begin(in_force), std::end(in_force), tables);
+    const ptrdiff_t shown = &table - in_force;
+    if (shown >= 0 && shown < HALL_OF_FAME_TABLES)
+        tables[shown].entries[r].name[p] = '\0';
+    records_changed(tables);
 }
 
 // The character typed (ureadkey's whole Unicode value: readkey gives ^ for one above 255), but
@@ -108,6 +124,7 @@ void enter_name(HallOfFameTable& table, int r, int (*read_key)()) {
         if (result.action == NAME_KEY_FINISHED)
             break;
         show_key(result, r);
+        publish_name_so_far(table, r, p);
     }
 
     save_hall_of_fame_in_force();

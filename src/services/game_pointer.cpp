@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "platform/unwarped_pointer.h"
 #include "services/game_picture.h"
 
 namespace {
@@ -12,6 +13,8 @@ BITMAP* scaled_arrow = nullptr;
 } // namespace
 
 bool show_game_pointer() {
+    take_x_pointer_position();
+    show_pointer_as_x_cursor();
     const int k = picture_scale();
     if (k == 1) {
         show_mouse(screen);

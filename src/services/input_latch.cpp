@@ -296,8 +296,10 @@ uint32_t KeyLatch::poll() {
             restart_from_library(forgotten);
         last_ = recorded_meanings();
     }
+    // More changes than the ring keeps: the oldest are gone, the newest are read as they are,
+    // as the buttons' are, from the keys key[] shows held.
     if (end - next_ > LATCH_RING_SIZE)
-        restart_from_library(end);
+        restart_from_library(end - LATCH_RING_SIZE);
     while (next_ < end) {
         uint32_t change = 0;
         if (!key_changes.read(next_, change)) {

@@ -92,7 +92,8 @@ constexpr int LATCH_CHARACTER_UNKNOWN = -1;
 
 // One place where the game polls the keys, in terms of what they mean there: poll() gives the
 // meanings of the keys held after the next recorded change that alters them, or, when no
-// change is left, of the keys held now (recorded ones, and those key[] shows held). It begins
+// change is left, of the keys held now (recorded ones, and those key[] shows held). Past the
+// ring's size between two polls, the newest changes are read, as for the buttons. It begins
 // when it is made.
 class KeyLatch {
   public:

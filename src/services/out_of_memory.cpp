@@ -1,6 +1,7 @@
 #include "out_of_memory.h"
 
 #include <allegro.h>
+#include <atomic>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -43,7 +44,10 @@ void show_start_up_message(const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     if (system_driver != nullptr && memory_left_for_a_message()) {
+        // Without a box to show it in (no xmessage), the library prints the message on
+        // standard output, buffered: it must reach the file or pipe before the game ends.
         allegro_message("%s", text);
+        std::fflush(stdout);
     } else {
         std::fprintf(stderr, "%s\n", text);
         std::fflush(stderr);
@@ -51,6 +55,11 @@ void show_start_up_message(const char* format, ...) {
 }
 
 void out_of_memory() {
+    // Shutting the library down calls back into the game (the window's hints are set again as
+    // the screen goes) and may itself run out: the second time round, leave at once.
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true))
+        std::_Exit(1);
     show_start_up_message("%s", OUT_OF_MEMORY_TEXT);
     allegro_exit();
     std::_Exit(1);

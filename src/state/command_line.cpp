@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "state/picture_scale.h"
@@ -19,6 +21,76 @@ constexpr Option OPTIONS[] = {
     {"help", OPTION_HELP, false},
     {"version", OPTION_VERSION, false},
 };
+
+// How much of an argument a message shows; a longer one is cut there, with "..." after it.
+constexpr size_t SHOWN_ARGUMENT_BYTES = 60;
+
+// The length of the UTF-8 sequence of a printable character at `text[at]`, or 0 for a byte
+// that begins none (a stray continuation byte, a cut sequence, an overlong form, a surrogate,
+// a C1 control character).
+size_t printable_utf8_length(const std::string& text, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const unsigned char first = byte(0);
+    const size_t length = first >= 0xF0 && first <= 0xF4   ? 4
+                          : first >= 0xE0                  ? 3
+                          : first >= 0xC2 && first <= 0xDF ? 2
+                                                           : 0;
+    if (length == 0 || at + length > text.size())
+        return 0;
+    uint32_t code = first & (0xFF >> (length + 1));
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        code = code << 6 | (byte(i) & 0x3F);
+    }
+    const uint32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
+        (code >= 0x80 && code <= 0x9F))
+        return 0;
+    return length;
+}
+
+} // namespace
+
+std::string quote_argument(const std::string& argument) {
+    std::string quoted = "'";
+    size_t at = 0;
+    while (at < argument.size()) {
+        if (at >= SHOWN_ARGUMENT_BYTES) {
+            quoted += "...";
+            break;
+        }
+        const unsigned char c = static_cast<unsigned char>(argument[at]);
+        const char* escape = c == '\\'   ? "\\\\"
+                             : c == '\'' ? "\\'"
+                             : c == '\a' ? "\\a"
+                             : c == '\b' ? "\\b"
+                             : c == '\f' ? "\\f"
+                             : c == '\n' ? "\\n"
+                             : c == '\r' ? "\\r"
+                             : c == '\t' ? "\\t"
+                             : c == '\v' ? "\\v"
+                                         : nullptr;
+        if (escape != nullptr) {
+            quoted += escape;
+            ++at;
+        } else if (c >= 0x20 && c < 0x7F) {
+            quoted += static_cast<char>(c);
+            ++at;
+        } else if (const size_t length = printable_utf8_length(argument, at)) {
+            quoted.append(argument, at, length);
+            at += length;
+        } else {
+            char octal[5];
+            std::snprintf(octal, sizeof octal, "\\%03o", c);
+            quoted += octal;
+            ++at;
+        }
+    }
+    return quoted + "'";
+}
+
+namespace {
 
 std::string error_line(const std::string& text) {
     return std::string(COMMAND_NAME) + ": " + text + "\n";
@@ -70,8 +142,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         const std::string argument = argv[i] != nullptr ? argv[i] : "";
         if (options_ended || argument.rfind("--", 0) != 0) {
             if (!options_ended && argument.size() > 1 && argument[0] == '-')
-                return failure("invalid option '" + argument + "'");
-            return failure("unexpected argument '" + argument + "'");
+                return failure("invalid option " + quote_argument(argument));
+            return failure("unexpected argument " + quote_argument(argument));
         }
         if (argument == "--") {
             options_ended = true;
@@ -83,8 +155,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         bool ambiguous = false;
         const Option* option = name.empty() ? nullptr : find_option(name, ambiguous);
         if (option == nullptr)
-            return failure(std::string(ambiguous ? "ambiguous" : "unrecognized") + " option '" +
-                           argument.substr(0, equals) + "'");
+            return failure(std::string(ambiguous ? "ambiguous" : "unrecognized") + " option " +
+                           quote_argument(argument.substr(0, equals)));
         const std::string shown = std::string("--") + option->name;
         if (!option->takes_value) {
             if (equals != std::string::npos)
@@ -102,7 +174,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         }
         command.scale = read_scale(value);
         if (command.scale == 0)
-            return failure("invalid scale '" + value + "' for '" + shown +
+            return failure("invalid scale " + quote_argument(value) + " for '" + shown +
                            "': give a whole number from 1 to 8");
     }
     return command;
@@ -118,7 +190,13 @@ std::string help_text() {
            "\n"
            "The game's 800 x 600 picture is shown at the largest whole-number scale that\n"
            "fits the desktop with 96 pixels to spare below it (2 on 2560 x 1440, 3 on\n"
-           "3840 x 2160), each pixel a sharp square.\n"
+           "3840 x 2160), each of its pixels a square of screen pixels. It is sharp where\n"
+           "X programs see the real screen: on X11 desktops, on GNOME at a whole-number\n"
+           "scale, and on KDE Plasma with Legacy Applications (X11) set to \"Apply scaling\n"
+           "themselves\". Plasma's default (\"Scaled by the system\") and GNOME's fractional\n"
+           "scaling show X programs a smaller screen: the game then takes a smaller scale\n"
+           "and the desktop enlarges its picture, smoothly; that Plasma setting, or a\n"
+           "whole-number scale in GNOME, makes it sharp.\n"
            "\n"
            "  --scale=N    show the picture at scale N (1 to 8) whatever the desktop's size\n"
            "  --help       show this help and exit\n"

@@ -28,6 +28,12 @@ struct CommandLine {
 // it too, so that what follows them is never judged.
 CommandLine parse_command_line(int argc, const char* const* argv);
 
+// An argument as a message shows it, the way GNU tools quote one: between single quotes, with
+// the characters that would act on a terminal or break the line written as C escapes (\n,
+// \t, \033 ...), as are a quote and a backslash, bytes that are no printable UTF-8 as octal
+// escapes, and anything past its first 60 bytes cut off, with "..." in their place.
+std::string quote_argument(const std::string& argument);
+
 // The exit status of a run that ends at the command line (not for COMMAND_PLAY).
 int command_status(const CommandLine& command);
 

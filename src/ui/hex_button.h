@@ -18,6 +18,12 @@ constexpr int32_t BUTTON_DRAGGED_OFF = 3;     // pressed here, pointer moved off
 // pressed (the pointer is never inside it).
 constexpr int32_t BUTTON_SHAPE_HEXAGON = 2;
 
+// How long a loop that does nothing but wait for its buttons or keys (a modal panel, the
+// menu's wait for held keys) gives the processor back between two passes, in milliseconds.
+// The input latch records every press and release meanwhile, so none is missed; a loop that
+// spun instead would keep a whole core busy for as long as a panel stays open.
+constexpr unsigned int MODAL_PASS_REST_MS = 1;
+
 class HexButton {
   public:
     // Creates the two faces, both entirely transparent until they are rendered.

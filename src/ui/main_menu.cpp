@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "platform/end_signals.h"
 #include "records/guess_free_records.h"
+#include "records/unsaved_records.h"
 #include "services/datafile.h"
 #include "services/game_picture.h"
 #include "services/input_latch.h"
@@ -345,18 +346,20 @@ void poll_menu_controls() {
     // The mode of boards that need no guessing has its key only; its file keeps it at once.
     if ((keys & MENU_KEY_GUESS_FREE) != 0) {
         guess_free_mode = !guess_free_mode;
-        save_guess_free_records();
+        save_records(GUESS_FREE_RECORDS);
         end_board();
     }
 }
 
 void wait_for_menu_keys(void (*each_pass)()) {
-    // A held key acts once: nothing else happens until it is let go.
+    // A held key acts once: nothing else happens until it is let go. The processor is given
+    // back for a millisecond between looks; the latch records the release meanwhile.
     for (;;) {
         if (each_pass != nullptr)
             each_pass();
         if (!board_keys_held() || end_signal_received())
             return;
+        rest(MODAL_PASS_REST_MS);
     }
 }
 

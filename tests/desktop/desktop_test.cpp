@@ -56,11 +56,6 @@ constexpr uint16_t NAME_TYPED_COLOUR = 0x8284;
 // Plenty for an Easy game or several on a loaded machine.
 constexpr auto ROBOT_TIME_BOUND = std::chrono::minutes(4);
 
-bool hall_panel_shown(const Picture& window) {
-    return !window.empty() && window.at(HALL_PROBE_X, HALL_PROBE_Y) == 0x0252 &&
-           window.at(HALL_PROBE_2_X, HALL_PROBE_2_Y) == 0x0252;
-}
-
 std::string startup_wm_class() {
     std::ifstream entry(DESKTOP_ENTRY_PATH);
     std::string line;
@@ -227,6 +222,7 @@ TEST_F(Desktop, AManagedWindowWithItsTitleClassAndIconThatGrabsNothing) {
 
 TEST_F(Desktop, FirstFrameIsTheDepth16FrameUnderTheLibrarysConversion) {
     ASSERT_NO_FATAL_FAILURE(start_game());
+    ASSERT_TRUE(wait_until([&] { return first_frame_drawn(x_); })) << "no whole first frame";
     const std::vector<unsigned long> deep = x_.grab_raw();
 
     XSession x16;
@@ -236,6 +232,7 @@ TEST_F(Desktop, FirstFrameIsTheDepth16FrameUnderTheLibrarysConversion) {
     ASSERT_TRUE(game16.start(x16.display_name())) << game16.error();
     ASSERT_TRUE(x16.find_game_window(game16.pid())) << x16.error();
     ASSERT_TRUE(x16.park_pointer_seen()) << x16.error();
+    ASSERT_TRUE(wait_until([&] { return first_frame_drawn(x16); })) << "no whole first frame";
     const std::vector<unsigned long> shallow = x16.grab_raw();
 
     ASSERT_EQ(deep.size(), 800u * 600u);

@@ -1,5 +1,7 @@
 #include "desktop_window.h"
 
+#include "game_screen.h"
+
 // Before Xlib, whose macros (None, Bool, Status) would clash with its names.
 #include <gtest/gtest.h>
 
@@ -240,6 +242,19 @@ int MapRequestHolder::poll() {
         }
     }
     return requests_;
+}
+
+bool hall_panel_shown(const e2e::Picture& window) {
+    constexpr uint16_t PANEL_FACE = 0x0252;
+    constexpr int PROBE_1_X = 160, PROBE_1_Y = 160, PROBE_2_X = 640, PROBE_2_Y = 440;
+    return !window.empty() && window.at(PROBE_1_X, PROBE_1_Y) == PANEL_FACE &&
+           window.at(PROBE_2_X, PROBE_2_Y) == PANEL_FACE;
+}
+
+bool first_frame_drawn(e2e::XSession& x) {
+    constexpr int VSYNC_X = 720, VSYNC_Y = 590, VSYNC_WIDTH = 54, TEXT_FONT = 1;
+    return e2e::shows(x.grab(),
+                      e2e::text_pixels("vsync on ", VSYNC_X, VSYNC_Y, TEXT_FONT, VSYNC_WIDTH));
 }
 
 bool shows_small_board(e2e::XSession& x) {

@@ -66,6 +66,15 @@ class MapRequestHolder {
 // corner where the game draws its cursor for the parked pointer, in picture positions.
 bool timing_dependent(int x, int y);
 
+// Whether `window` (a full-window grab) shows the hall-of-fame panel: its face at two places
+// that the rows and the buttons leave free.
+bool hall_panel_shown(const e2e::Picture& window);
+
+// Whether the game's first frame is whole on `x`'s window: its last line, the vsync line, is
+// drawn (in English, as a fresh game speaks). The window shows the start screen's background
+// as soon as the game has painted it, before the frame's status lines.
+bool first_frame_drawn(e2e::XSession& x);
+
 // Whether the window shows a board no larger than Easy's: the corner below the left of a
 // Medium board, where the Medium board has cells, shows only the background.
 bool shows_small_board(e2e::XSession& x);

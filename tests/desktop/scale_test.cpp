@@ -42,13 +42,11 @@ constexpr int HALL_PROBE_X = 160, HALL_PROBE_Y = 160;
 constexpr int HALL_PROBE_2_X = 640, HALL_PROBE_2_Y = 440;
 constexpr int EASY_SIDE = 5, EASY_MINES = 10;
 constexpr auto ROBOT_TIME_BOUND = std::chrono::minutes(4);
+// A server resource that keeps the X cursor library from showing colour cursors: the game
+// then draws its pointer into the picture.
+constexpr const char* DRAWN_POINTER = "Xcursor.core: true\n";
 // The hall-of-fame file: Easy's first row's name.
 constexpr size_t EASY_FIRST_NAME = 4;
-
-bool hall_panel_shown(const Picture& window) {
-    return !window.empty() && window.at(HALL_PROBE_X, HALL_PROBE_Y) == PANEL_COLOUR &&
-           window.at(HALL_PROBE_2_X, HALL_PROBE_2_Y) == PANEL_COLOUR;
-}
 
 // Picture positions where two raw frames differ, the first of a scale-1 frame (800 x 600)
 // and the second of the same frame at scale k, each of whose pixels must be a k x k block of
@@ -180,12 +178,14 @@ TEST_P(DesktopScaleChosen, TheFirstFrameIsTheScaleOneFrameInBlocks) {
     GameProcess game;
     ASSERT_NO_FATAL_FAILURE(start_game(large, game, size.scale));
     ASSERT_NO_FATAL_FAILURE(expect_fixed_window(large, 800 * size.scale, 600 * size.scale));
+    ASSERT_TRUE(wait_until([&] { return first_frame_drawn(large); })) << "no whole first frame";
     const std::vector<unsigned long> scaled = large.grab_raw();
 
     XSession usual;
     ASSERT_NO_FATAL_FAILURE(start_desktop(usual, 1024, 768));
     GameProcess game1;
     ASSERT_NO_FATAL_FAILURE(start_game(usual, game1, 1));
+    ASSERT_TRUE(wait_until([&] { return first_frame_drawn(usual); })) << "no whole first frame";
     const std::vector<unsigned long> shallow = usual.grab_raw();
 
     ASSERT_EQ(scaled.size(), 800u * 600u * size.scale * size.scale);
@@ -261,11 +261,14 @@ TEST_F(DesktopScale, ARobotWinsAtScaleTwoAndThePanelsOpenAndClose) {
 }
 
 // Moved over the board and over a panel, then parked again, the pointer leaves every pixel
-// as it found it; while it points, it is the library's arrow at the picture's scale.
+// as it found it; while it points, it is the library's arrow at the picture's scale. The
+// game draws the pointer into the picture itself where the server shows no colour cursors,
+// which this server is told; elsewhere it is the window's X cursor (pointer_test.cpp).
 TEST_F(DesktopScale, ThePointerLeavesNoStalePixels) {
     constexpr int k = 2;
     XSession x;
     ASSERT_NO_FATAL_FAILURE(start_desktop(x, 2560, 1440));
+    ASSERT_TRUE(x.set_resources(DRAWN_POINTER));
     GameProcess game;
     ASSERT_NO_FATAL_FAILURE(start_game(x, game, k));
     // Outside the frame-rate line and the parked pointer's corner, in window positions.
@@ -323,11 +326,13 @@ TEST_F(DesktopScale, ThePointerLeavesNoStalePixels) {
 }
 
 // A cell that opens under the pointer, which then moves away: where the arrow stood the cell
-// shows its new face, not a piece of the old one that the arrow covered.
+// shows its new face, not a piece of the old one that the arrow covered (a pointer the game
+// draws, as above).
 TEST_F(DesktopScale, ACellOpenedUnderThePointerKeepsNoPieceOfItsOldFace) {
     constexpr int k = 2, MEDIUM_SIDE = 10, MEDIUM_MINES = 50;
     XSession x;
     ASSERT_NO_FATAL_FAILURE(start_desktop(x, 2560, 1440));
+    ASSERT_TRUE(x.set_resources(DRAWN_POINTER));
     GameProcess game;
     ASSERT_NO_FATAL_FAILURE(start_game(x, game, k));
     RobotPlayer robot(x, MEDIUM_SIDE, MEDIUM_MINES);

@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "desktop_window.h"
+#include "robot_player.h"
 #include "services/display_loss.h"
 #include "x_session.h"
 
@@ -25,6 +29,15 @@ using namespace std::chrono_literals;
 
 constexpr int DESKTOP_DEPTH = 24;
 constexpr int EASY_X = 54, EASY_Y = 129;
+constexpr int EASY_SIDE = 5, EASY_MINES = 10;
+// Plenty for an Easy game or several on a loaded machine.
+constexpr auto ROBOT_TIME_BOUND = std::chrono::minutes(4);
+// Where the name entry prints the second character of row 1, and in which colour.
+constexpr int SECOND_NAME_CELL_LEFT = 200, SECOND_NAME_CELL_TOP = 190, NAME_CELL_SIZE = 20;
+constexpr uint16_t NAME_TYPED_COLOUR = 0x8284;
+// The hall-of-fame file: three records of 204 bytes (order, then ten rows of a 16-byte name
+// and a 32-bit value); Easy's is the first.
+constexpr size_t HALL_OF_FAME_SIZE = 612, EASY_FIRST_NAME = 4, EASY_FIRST_VALUE = 20;
 // Easy chosen: difficulty 1, side 5, mines 10, retrace wait on, English.
 const std::vector<uint8_t> EASY_PREFERENCES = {1, 0, 0, 0, 5, 0, 0, 0, 10, 0, 0, 0, 1, 0, 0, 0, 0};
 
@@ -71,6 +84,49 @@ TEST_F(DesktopSession, ALostDisplayKeepsTheChangedSettingAndEndsWithStatusOne) {
     EXPECT_NE(game_.stderr_text().find(DISPLAY_LOST_TEXT), std::string::npos)
         << "standard error: " << game_.stderr_text();
     EXPECT_EQ(game_.read_file("prefere.lvk"), EASY_PREFERENCES);
+}
+
+// The X server killed while a winner types a name (a session ended without warning its
+// clients): the record is kept as it stands, the name typed so far and the won time, with the
+// settings, and the game ends with status 1.
+TEST_F(DesktopSession, ALostDisplayDuringTheNameEntryKeepsTheRecordAsTyped) {
+    // The robot reads the board in the game's colours. The colours are read off a window of
+    // their own, after which the game's is looked for again.
+    ASSERT_NO_FATAL_FAILURE(read_colour_conversion(x_));
+    x_.set_colour_conversion(colours_at_depth_24);
+    ASSERT_TRUE(x_.find_game_window(game_.pid())) << x_.error();
+    ASSERT_TRUE(x_.click_on(EASY_X, EASY_Y)) << x_.error();
+    ASSERT_TRUE(x_.park_pointer_seen()) << x_.error();
+    ASSERT_TRUE(wait_until([&] { return shows_small_board(x_); })) << "no Easy board";
+    RobotPlayer robot(x_, EASY_SIDE, EASY_MINES);
+    ASSERT_TRUE(robot.play_until_won(hall_panel_shown, ROBOT_TIME_BOUND))
+        << "no win seen in " << robot.games() << " games:\n"
+        << robot.log();
+    ASSERT_TRUE(x_.tap_key(XK_a) && x_.tap_key(XK_b));
+    // The second character is on the screen: both keys have been taken.
+    ASSERT_TRUE(wait_until([&] {
+        const Picture cell =
+            x_.grab(SECOND_NAME_CELL_LEFT, SECOND_NAME_CELL_TOP, NAME_CELL_SIZE, NAME_CELL_SIZE);
+        return std::find(cell.pixels.begin(), cell.pixels.end(), NAME_TYPED_COLOUR) !=
+               cell.pixels.end();
+    })) << "the typed name never showed";
+    ASSERT_FALSE(game_.file_exists("melhores.lvk")) << "saved before the name was entered";
+
+    ASSERT_TRUE(x_.kill_server()) << x_.error();
+    const std::optional<ExitStatus> status = game_.wait_exit();
+    ASSERT_TRUE(status) << "the game outlived its display";
+    EXPECT_TRUE(status->exited && status->code == 1) << describe(*status);
+    EXPECT_NE(game_.stderr_text().find(DISPLAY_LOST_TEXT), std::string::npos)
+        << "standard error: " << game_.stderr_text();
+    EXPECT_EQ(game_.read_file("prefere.lvk"), EASY_PREFERENCES);
+    const std::optional<std::vector<uint8_t>> hall = game_.read_file("melhores.lvk");
+    ASSERT_TRUE(hall && hall->size() == HALL_OF_FAME_SIZE) << "no hall of fame saved";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&(*hall)[EASY_FIRST_NAME])), "ab");
+    const int32_t time = static_cast<int32_t>(
+        (*hall)[EASY_FIRST_VALUE] | (*hall)[EASY_FIRST_VALUE + 1] << 8 |
+        (*hall)[EASY_FIRST_VALUE + 2] << 16 | uint32_t{(*hall)[EASY_FIRST_VALUE + 3]} << 24);
+    EXPECT_GT(time, 0);
+    EXPECT_LT(time, 29999) << "the won time is not in the first row";
 }
 
 } // namespace

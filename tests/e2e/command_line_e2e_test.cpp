@@ -31,6 +31,8 @@ TEST(CommandLineRun, AnswersAndMistakesEndBeforeTheGameStarts) {
         {{"--scale"}, 2, "", "kalevrin: option '--scale' requires an argument\n" + hint},
         {{"--fullscreen"}, 2, "", "kalevrin: unrecognized option '--fullscreen'\n" + hint},
         {{"hard"}, 2, "", "kalevrin: unexpected argument 'hard'\n" + hint},
+        // What a mistake echoes reaches the terminal escaped, on one line.
+        {{"\x1b[2J\nrm -rf"}, 2, "", "kalevrin: unexpected argument '\\033[2J\\nrm -rf'\n" + hint},
     };
     for (const RunCase& c : cases) {
         std::string shown;

@@ -4,11 +4,13 @@
 #include <X11/keysym.h>
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cctype>
 #include <ostream>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -528,6 +530,56 @@ TEST_F(HallOfFameWindow, RobotWinsEasyEntersItsNameAndFindsItInTheNextRun) {
     expect_screen(table, "Heroes in the next run");
     ASSERT_NO_FATAL_FAILURE(close_panel());
     EXPECT_EQ(again.read_file("melhores.lvk"), hall) << "looking at the table rewrote the file";
+}
+
+// --- a save that fails -------------------------------------------------------------------------
+
+// A disk with no room for the hall of fame (a file-size limit stands in for it: a write past
+// it fails as on a full disk): the name's save says so, the old file stays whole, the record
+// is kept, and once there is room it reaches the file when the game quits.
+TEST_F(HallOfFameWindow, ARecordMadeOnAFullDiskIsSavedOnceThereIsRoom) {
+    Bytes old_file(FILE_SIZE, 0);
+    for (int table : {EASY, MEDIUM, HARD}) {
+        put_int(old_file, order_offset(table), 2);
+        for (int row = 0; row < ROWS; ++row) {
+            put_name(old_file, table, row, "Old " + std::to_string(row), 0);
+            put_int(old_file, value_offset(table, row), 25000 + row);
+        }
+    }
+    ASSERT_TRUE(game_.write_file("melhores.lvk", old_file));
+    ASSERT_TRUE(game_.write_file("prefere.lvk", preferences(1, EASY_SIDE, EASY_MINES, 1, 0)));
+    ASSERT_TRUE(game_.copy_datafile()) << game_.error();
+    LaunchOptions options;
+    options.soft_limits = {{RLIMIT_FSIZE, FILE_SIZE - 12}}; // room for the settings only
+    ASSERT_TRUE(game_.start(x_.display_name(), options)) << game_.error();
+    ASSERT_TRUE(x_.find_game_window(game_.pid())) << x_.error() << "\n" << game_.stderr_text();
+    ASSERT_TRUE(x_.park_pointer_seen()) << x_.error();
+    ASSERT_NO_FATAL_FAILURE(wait_for_board(EASY_SIDE, "at start"));
+
+    RobotPlayer robot(x_, EASY_SIDE, EASY_MINES);
+    ASSERT_TRUE(robot.play_until_won(panel_shown, ROBOT_TIME_BOUND))
+        << "no win seen in " << robot.games() << " games:\n"
+        << robot.log() << game_.stderr_text();
+    ASSERT_TRUE(x_.tap_key(XK_a) && x_.tap_key(XK_b) && x_.tap_key(XK_Return));
+
+    const std::string said = std::string("KALEVRIN couldn't save ") + game_.directory() +
+                             "/melhores.lvk: " + std::strerror(EFBIG) + ".\n";
+    EXPECT_TRUE(wait_until([&] { return game_.stderr_text().find(said) != std::string::npos; }))
+        << "standard error: \"" << game_.stderr_text() << "\"";
+    EXPECT_EQ(game_.read_file("melhores.lvk"), old_file) << "the old file did not stay whole";
+    ASSERT_NO_FATAL_FAILURE(close_panel());
+
+    // Room again: the record is saved at quit, with the settings.
+    ASSERT_TRUE(game_.set_soft_limit(RLIMIT_FSIZE, RLIM_INFINITY)) << game_.error();
+    ASSERT_NO_FATAL_FAILURE(quit(game_));
+    const std::optional<Bytes> saved = game_.read_file("melhores.lvk");
+    ASSERT_TRUE(saved && saved->size() == FILE_SIZE) << "no hall-of-fame file after quit";
+    EXPECT_EQ(name_at(*saved, EASY, 0), "ab");
+    EXPECT_LT(int_at(*saved, value_offset(EASY, 0)), 25000);
+    EXPECT_EQ(name_at(*saved, EASY, 1), "Old 0");
+    EXPECT_EQ(int_at(*saved, value_offset(EASY, 9)), 25008)
+        << "the last old row was not pushed out";
+    EXPECT_EQ(game_.read_file("prefere.lvk"), preferences(1, EASY_SIDE, EASY_MINES, 1, 0));
 }
 
 // --- custom games ------------------------------------------------------------------------------

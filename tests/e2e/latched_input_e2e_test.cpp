@@ -24,6 +24,8 @@ constexpr int SIDE = 10;
 constexpr int MINES = 50;
 constexpr int CELLS = 271;
 constexpr int TEXT_FONT = 1;
+// How many changes of the keys the game's latch keeps between two polls.
+constexpr int LATCH_RING = 256;
 
 // Long enough for many frames and logic ticks: for checks that something did not happen again.
 constexpr auto SETTLE = std::chrono::milliseconds(600);
@@ -292,6 +294,33 @@ class CountedPresses : public LatchedInput {
         EXPECT_EQ(keys.taken, keys.trials) << how << "taps of =";
     }
 };
+
+// More key changes than the latch's ring keeps, made while the game is stopped: each tap that
+// adds a mine is a new board, taken one a frame, while the library hands the game all of them
+// at once when it runs again. As with the buttons, the newest are kept: at least the last 127
+// taps of 140 (the ring's 256 changes, less the F9 tap after them) count, each once. The taps
+// go to = and the keypad's + in turn: the library takes a release and a press of one key at
+// the same moment for the key's own repeat.
+TEST_F(LatchedInput, KeysPastTheRingKeepTheNewest) {
+    constexpr int TAPS = 140;
+    ASSERT_NO_FATAL_FAILURE(while_stopped([&] {
+        for (int i = 0; i < TAPS; ++i)
+            ASSERT_TRUE(x_.tap_key_instantly(i % 2 == 0 ? XK_equal : XK_KP_Add));
+        // Taken after every =: once it shows, the game has taken all it kept of them.
+        ASSERT_TRUE(x_.tap_key_instantly(XK_F9));
+    }));
+    ASSERT_TRUE(wait_until([&] {
+        return shows(x_.grab(), text_pixels("vsync off", 720, 590, TEXT_FONT, 80));
+    })) << "F9, tapped after the =, never took effect";
+    int mines = -1;
+    const Picture window = x_.grab();
+    for (int m = MINES; m <= MINES + TAPS; ++m)
+        if (shows(window, mine_line(m)))
+            mines = m;
+    RecordProperty("taps_counted", mines - MINES);
+    EXPECT_GE(mines - MINES, (LATCH_RING - 2) / 2) << "the newest taps were not all counted";
+    EXPECT_LE(mines - MINES, TAPS) << "a tap counted twice";
+}
 
 TEST_F(CountedPresses, MadeWhileTheGameIsStoppedTenOfTen) {
     count_every_kind(false, 10);

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "x_session.h"
 
@@ -32,9 +34,9 @@ struct Outcome {
     std::string output;             // standard output and error
 };
 
-// Starts the game under `limit` in `x` and sees it to its end: quit with Escape once its
+// Starts the game under `limits` in `x` and sees it to its end: quit with Escape once its
 // window shows, or its own exit.
-Outcome start_limited(XSession& x, int resource, rlim_t limit) {
+Outcome start_limited(XSession& x, const std::vector<std::pair<int, rlim_t>>& limits) {
     Outcome outcome;
     GameProcess game;
     if (!game.copy_datafile()) {
@@ -43,7 +45,7 @@ Outcome start_limited(XSession& x, int resource, rlim_t limit) {
     }
     game.set_path(PATH_WITHOUT_XMESSAGE);
     LaunchOptions options;
-    options.limits = {{resource, limit}};
+    options.limits = limits;
     if (!game.start(x.display_name(), options)) {
         ADD_FAILURE() << game.error();
         return outcome;
@@ -73,7 +75,7 @@ TEST(ResourceLimits, LittleMemoryEndsWithAMessageThatSaysSoNeverASignal) {
     for (const rlim_t megabytes :
          {16, 18, 20, 21, 22, 23, 24, 25, 26, 28, 30, 31, 32, 34, 38, 40, 42, 44, 48, 64}) {
         SCOPED_TRACE("ulimit -v " + std::to_string(megabytes * 1024));
-        const Outcome o = start_limited(x, RLIMIT_AS, megabytes << 20);
+        const Outcome o = start_limited(x, {{RLIMIT_AS, megabytes << 20}});
         ASSERT_TRUE(o.exit.has_value()) << describe(o);
         ASSERT_TRUE(o.exit->exited) << describe(o);
         if (o.window) {
@@ -90,12 +92,44 @@ TEST(ResourceLimits, LittleMemoryEndsWithAMessageThatSaysSoNeverASignal) {
     EXPECT_GT(refused, 0);
 }
 
+// Every thread the game or the library starts takes a stack of the size `ulimit -s` says
+// (8 MB by default), all of it address space; a player's larger one leaves less room to start
+// in. In 1 MB steps from where the game refuses to start to where it starts, for the default
+// and for twice that (where a thread that could not start once aborted the game from 42 to
+// 63 MB): a window, or a message and status 1.
+TEST(ResourceLimits, LittleMemoryInEveryMegabyteOfTheBandStartsOrSaysSoWhateverTheStack) {
+    XSession x;
+    ASSERT_TRUE(x.start()) << x.error();
+    const struct { rlim_t stack_megabytes, from, to; } bands[] = {{8, 38, 48}, {16, 40, 66}};
+    for (const auto& band : bands) {
+        int started = 0, refused = 0;
+        for (rlim_t megabytes = band.from; megabytes <= band.to; ++megabytes) {
+            SCOPED_TRACE("ulimit -s " + std::to_string(band.stack_megabytes * 1024) +
+                         ", ulimit -v " + std::to_string(megabytes * 1024));
+            const Outcome o = start_limited(
+                x, {{RLIMIT_STACK, band.stack_megabytes << 20}, {RLIMIT_AS, megabytes << 20}});
+            ASSERT_TRUE(o.exit.has_value()) << describe(o);
+            ASSERT_TRUE(o.exit->exited) << describe(o);
+            if (o.window) {
+                EXPECT_EQ(o.exit->code, 0) << describe(o);
+                ++started;
+            } else {
+                EXPECT_EQ(o.exit->code, 1) << describe(o);
+                EXPECT_NE(lower(o.output).find("memory"), std::string::npos) << describe(o);
+                ++refused;
+            }
+        }
+        EXPECT_GT(started, 0) << "with a stack of " << band.stack_megabytes << " MB";
+        EXPECT_GT(refused, 0) << "with a stack of " << band.stack_megabytes << " MB";
+    }
+}
+
 TEST(ResourceLimits, FewFileDescriptorsEndWithTheSystemsReasonNeverASignal) {
     XSession x;
     ASSERT_TRUE(x.start()) << x.error();
     for (const rlim_t descriptors : {4, 5, 6}) {
         SCOPED_TRACE("ulimit -n " + std::to_string(descriptors));
-        const Outcome o = start_limited(x, RLIMIT_NOFILE, descriptors);
+        const Outcome o = start_limited(x, {{RLIMIT_NOFILE, descriptors}});
         ASSERT_TRUE(o.exit.has_value()) << describe(o);
         ASSERT_TRUE(o.exit->exited) << describe(o);
         if (o.window) {

@@ -2,7 +2,9 @@
 // time over the board of a running game, then over the open about panel, then over the open
 // hall-of-fame panel. Once a second the game must still spend CPU time, still draw its cursor
 // where the pointer is and, on the board, still advance its clock. Hiding the pointer while
-// the screen is held froze the game within seconds of such motion.
+// the screen is held froze the game within seconds of such motion. The game draws its cursor
+// itself only where the server shows no colour cursors (elsewhere the cursor is the window's X
+// cursor, which the server draws), so the server here is told to show none.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,6 +68,7 @@ class Soak : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(x_.start()) << x_.error();
+        ASSERT_TRUE(x_.set_resources("Xcursor.core: true\n")) << x_.error();
         ASSERT_TRUE(game_.copy_datafile()) << game_.error();
         ASSERT_TRUE(game_.start(x_.display_name())) << game_.error();
         ASSERT_TRUE(x_.find_game_window(game_.pid())) << x_.error() << "\n" << game_.stderr_text();
@@ -98,7 +101,12 @@ class Soak : public ::testing::Test {
             ASSERT_TRUE(problem.empty()) << problem;
         }
         cpu = cpu_time_ticks(game_.pid()).value_or(cpu);
-        ASSERT_TRUE(wait_until([&] { return shows_cursor(x_.grab(), x, y); }, CURSOR_TIMEOUT))
+        ASSERT_TRUE(wait_until(
+            [&] {
+                return x_.cursor_image().has_value() && x_.cursor_image()->blank() &&
+                       shows_cursor(x_.grab(), x, y);
+            },
+            CURSOR_TIMEOUT))
             << "the game's cursor no longer follows the pointer (to " << x << ", " << y << ")\n"
             << unanswering_game_report(game_.pid());
         if (second) {

@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -330,6 +331,42 @@ bool shows_cursor(const Picture& picture, int x, int y) {
         }
     }
     return compared > 0;
+}
+
+bool CursorImage::blank() const {
+    return std::none_of(argb.begin(), argb.end(), [](uint32_t p) { return (p >> 24) != 0; });
+}
+
+bool is_game_arrow(const CursorImage& cursor, int scale, std::string* why) {
+    const auto differs = [why](const std::string& what) {
+        if (why != nullptr)
+            *why = what;
+        return false;
+    };
+    // The library's sprite is 16 x 16, the arrow in its first 10 columns.
+    const int width = 16 * scale, height = 16 * scale;
+    if (cursor.width != width || cursor.height != height)
+        return differs("the cursor is " + std::to_string(cursor.width) + " x " +
+                       std::to_string(cursor.height) + ", not " + std::to_string(width) + " x " +
+                       std::to_string(height));
+    if (cursor.hot_x != scale || cursor.hot_y != scale)
+        return differs("the cursor points with (" + std::to_string(cursor.hot_x) + ", " +
+                       std::to_string(cursor.hot_y) + "), not (" + std::to_string(scale) + ", " +
+                       std::to_string(scale) + ")");
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const char c = x / scale < 10 ? CURSOR_ARROW[y / scale][x / scale] : ' ';
+            const uint32_t expected = c == ' ' ? 0 : c == '#' ? 0xFF000000 : 0xFFFFFFFF;
+            const uint32_t seen = cursor.argb[static_cast<size_t>(y * width + x)];
+            // Fully transparent pixels may keep any colour.
+            if (seen != expected && !(expected == 0 && (seen >> 24) == 0)) {
+                char text[96];
+                std::snprintf(text, sizeof text, "cursor pixel (%d, %d) is 0x%08X, not 0x%08X", x,
+                              y, seen, expected);
+                return differs(text);
+            }
+        }
+    return true;
 }
 
 std::string hex16(uint16_t value) {
@@ -792,6 +829,95 @@ bool XSession::move_pointer_through(const std::vector<std::pair<int, int>>& poin
     return true;
 }
 
+bool XSession::move_pointer_by(int dx, int dy) {
+    if (!display_)
+        return false;
+    // The server leaves a step of up to its threshold (4 pixels unless set otherwise) as it
+    // is; a longer one it may speed up.
+    constexpr int STEP = 2;
+    while (dx != 0 || dy != 0) {
+        const int sx = std::clamp(dx, -STEP, STEP), sy = std::clamp(dy, -STEP, STEP);
+        XTestFakeRelativeMotionEvent(display_, sx, sy, CurrentTime);
+        dx -= sx;
+        dy -= sy;
+    }
+    XSync(display_, False);
+    return true;
+}
+
+std::optional<std::pair<int, int>> XSession::pointer_on_screen() {
+    if (!display_)
+        return std::nullopt;
+    Window root = 0, child = 0;
+    int root_x = 0, root_y = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &root_x, &root_y, &x,
+                       &y, &buttons))
+        return std::nullopt;
+    return std::pair{root_x, root_y};
+}
+
+bool XSession::move_pointer_on_screen(int root_x, int root_y) {
+    if (!display_)
+        return false;
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), root_x, root_y, CurrentTime);
+    XSync(display_, False);
+    return true;
+}
+
+std::optional<std::pair<int, int>> XSession::pointer_position() {
+    if (!display_ || window_ == 0)
+        return std::nullopt;
+    Window root = 0, child = 0;
+    int root_x = 0, root_y = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+    last_x_error = 0;
+    if (!XQueryPointer(display_, window_, &root, &child, &root_x, &root_y, &x, &y, &buttons) ||
+        last_x_error != 0)
+        return std::nullopt;
+    const int k = scale_;
+    if (x < 0 || y < 0 || x >= WINDOW_WIDTH * k || y >= WINDOW_HEIGHT * k)
+        return std::nullopt;
+    return std::pair{x / k, y / k};
+}
+
+std::optional<CursorImage> XSession::cursor_image() {
+    if (!display_)
+        return std::nullopt;
+    XFixesCursorImage* image = XFixesGetCursorImage(display_);
+    if (image == nullptr)
+        return std::nullopt;
+    CursorImage cursor;
+    cursor.width = image->width;
+    cursor.height = image->height;
+    cursor.hot_x = image->xhot;
+    cursor.hot_y = image->yhot;
+    // Xlib hands each 32-bit pixel over in an unsigned long.
+    for (size_t i = 0; i < static_cast<size_t>(image->width) * image->height; ++i)
+        cursor.argb.push_back(static_cast<uint32_t>(image->pixels[i]));
+    XFree(image);
+    return cursor;
+}
+
+bool XSession::shows_pointer_at(int x, int y) {
+    if (pointer_position() != std::pair{x, y})
+        return false;
+    const std::optional<CursorImage> cursor = cursor_image();
+    if (!cursor)
+        return false;
+    return !cursor->blank() || shows_cursor(grab(), x, y);
+}
+
+bool XSession::set_resources(const std::string& resources) {
+    if (!display_)
+        return false;
+    XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                    static_cast<int>(resources.size()));
+    XSync(display_, False);
+    return true;
+}
+
 bool XSession::point_at(int x, int y, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     const int away_x = x > 0 ? x - 1 : x + 1; // a nudge for a move the game did not take in
@@ -802,13 +928,13 @@ bool XSession::point_at(int x, int y, std::chrono::milliseconds timeout) {
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         const std::chrono::milliseconds look =
             std::min<std::chrono::milliseconds>(CURSOR_LOOK_TIME, left);
-        if (wait_until([&] { return shows_cursor(grab(), x, y); }, look)) {
-            step("the game's cursor shows at (" + std::to_string(x) + ", " + std::to_string(y) +
+        if (wait_until([&] { return shows_pointer_at(x, y); }, look)) {
+            step("the game's pointer shows at (" + std::to_string(x) + ", " + std::to_string(y) +
                  ")");
             return true;
         }
         if (Clock::now() >= deadline)
-            return fail("the game's cursor never showed at (" + std::to_string(x) + ", " +
+            return fail("the game's pointer never showed at (" + std::to_string(x) + ", " +
                         std::to_string(y) + ")");
         move_pointer(away_x, y);
         std::this_thread::sleep_for(POLL_INTERVAL);
@@ -1289,6 +1415,10 @@ bool GameProcess::start(const std::string& display, const LaunchOptions& options
     const bool ignore_interrupt = options.ignore_interrupt;
     const uid_t user = options.user.value_or(0);
     const std::vector<std::pair<int, rlim_t>>& limits = options.limits;
+    const std::vector<std::pair<int, rlim_t>>& soft_limits = options.soft_limits;
+    const bool ignore_file_size_signal = std::any_of(
+        soft_limits.begin(), soft_limits.end(),
+        [](const std::pair<int, rlim_t>& limit) { return limit.first == RLIMIT_FSIZE; });
 
     const pid_t pid = fork();
     if (pid == 0) {
@@ -1305,6 +1435,16 @@ bool GameProcess::start(const std::string& display, const LaunchOptions& options
             if (setrlimit(resource, &both) != 0)
                 _exit(127);
         }
+        for (const auto& [resource, limit] : soft_limits) {
+            rlimit current{};
+            if (getrlimit(resource, &current) != 0)
+                _exit(127);
+            current.rlim_cur = limit;
+            if (setrlimit(resource, &current) != 0)
+                _exit(127);
+        }
+        if (ignore_file_size_signal)
+            signal(SIGXFSZ, SIG_IGN); // kept across execve
         dup2(null_fd, 0);
         dup2(out_fd, 1);
         dup2(err_fd, 2);
@@ -1327,6 +1467,18 @@ bool GameProcess::start(const std::string& display, const LaunchOptions& options
     setpgid(pid, pid); // also here, so that it holds before either side goes on
     pid_ = pid;
     step("the game started, pid " + std::to_string(pid));
+    return true;
+}
+
+bool GameProcess::set_soft_limit(int resource, rlim_t limit) {
+    rlimit current{};
+    if (pid_ <= 0 ||
+        prlimit(pid_, static_cast<__rlimit_resource>(resource), nullptr, &current) != 0)
+        return fail(errno_text("prlimit"));
+    current.rlim_cur = limit;
+    if (prlimit(pid_, static_cast<__rlimit_resource>(resource), &current, nullptr) != 0)
+        return fail(errno_text("prlimit"));
+    step("the game's limit " + std::to_string(resource) + " set to " + std::to_string(limit));
     return true;
 }
 

@@ -102,6 +102,23 @@ std::vector<std::string> mismatches(const Picture& picture,
 // The lines, each indented and ended, for a failure message.
 std::string joined(const std::vector<std::string>& lines);
 
+// A cursor as the server shows it: ARGB pixels, row by row, and the pixel that points.
+struct CursorImage {
+    int width = 0;
+    int height = 0;
+    int hot_x = 0;
+    int hot_y = 0;
+    std::vector<uint32_t> argb;
+    // No pixel of it can be seen (the library's cursor for a window that draws its own).
+    bool blank() const;
+};
+
+// Whether `cursor` is the game's arrow at picture scale `scale`: the library's 16 x 16 sprite
+// of a black and white arrow, each of its pixels a scale x scale block, pointing with the
+// block one down and right of the arrow's tip.
+// `why` says what differs when it is not.
+bool is_game_arrow(const CursorImage& cursor, int scale, std::string* why = nullptr);
+
 // A private Xvfb (1024 x 768, depth 16 unless told otherwise, display number of its own
 // choosing) and an Xlib connection to it; the game's window is found in its window tree and
 // read and driven through it.
@@ -189,16 +206,18 @@ class XSession {
     bool move_pointer(int x, int y);
     // Moves the pointer through every point in turn, as fast as the server takes them.
     bool move_pointer_through(const std::vector<std::pair<int, int>>& points);
-    // Puts the pointer on the window's bottom-right pixel. The game draws its cursor into the
-    // picture, one pixel up and left of the pointer, so it then covers only the 2 x 2 pixels
-    // at 798..799, 598..599. Call before reading pixels to compare.
+    // Puts the pointer on the window's bottom-right pixel. Where the game draws its cursor into
+    // the picture (a server without colour cursors), one pixel up and left of the pointer, it
+    // then covers only the 2 x 2 pixels at 798..799, 598..599. Call before reading pixels to
+    // compare.
     bool park_pointer() { return move_pointer(WINDOW_WIDTH - 1, WINDOW_HEIGHT - 1); }
-    // The game draws its own cursor where it believes the pointer is, and it may not have
-    // taken in a move yet (the first move after start-up can even be lost): a click sent then
-    // lands where the game last saw the pointer. point_at moves the pointer and waits until
-    // the game's cursor is drawn at (x, y), moving it off and back again while it is not;
-    // false when it never is. click_on points first, then clicks; park_pointer_seen parks
-    // and waits likewise.
+    // point_at moves the pointer and waits until the game's pointer shows at (x, y)
+    // (shows_pointer_at); false when it never does. The game's X cursor shows there as soon as
+    // the server has taken the move, and the game takes every move in the order the server sent
+    // it, before any press or key sent after it: a click sent then lands at (x, y). A cursor the
+    // game draws into the picture shows only once the game has taken the move in; while it
+    // does not, the pointer is moved off and back again. click_on points first, then clicks;
+    // park_pointer_seen parks and waits likewise.
     bool point_at(int x, int y, std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
     bool click_on(int x, int y, int button = 1);
     bool park_pointer_seen() { return point_at(WINDOW_WIDTH - 1, WINDOW_HEIGHT - 1); }
@@ -213,6 +232,28 @@ class XSession {
     bool press_key(unsigned long keysym);
     bool release_key(unsigned long keysym);
     bool tap_key(unsigned long keysym);
+
+    // The pointer moved by (dx, dy) screen pixels from where it stands, as a relative device
+    // (a mouse) moves it, in steps small enough that the server's acceleration leaves them as
+    // they are. Flushed like the rest.
+    bool move_pointer_by(int dx, int dy);
+    // Where the pointer stands, in window positions of the picture (window pixels divided by
+    // the scale), as the server has it; nothing when it is not over the game's window.
+    std::optional<std::pair<int, int>> pointer_position();
+    // Where the pointer stands on the screen (root window positions).
+    std::optional<std::pair<int, int>> pointer_on_screen();
+    // Puts the pointer at a place of the screen (root window positions), with or without a game
+    // window.
+    bool move_pointer_on_screen(int root_x, int root_y);
+    // The cursor the server shows at the pointer now (XFixes); nothing when it cannot be read.
+    std::optional<CursorImage> cursor_image();
+    // Whether the game's pointer shows at window position (x, y): its X cursor, not blank, with
+    // the pointer there; or, under a blank X cursor, the arrow the game draws into the picture.
+    bool shows_pointer_at(int x, int y);
+    // Sets the server's resource database (the RESOURCE_MANAGER property that xrdb sets), which
+    // a client reads when it connects: "Xcursor.core: true" makes the X cursor library show
+    // no colour cursors. Call before the game starts.
+    bool set_resources(const std::string& resources);
 
     // A press and release sent at once, with no hold at all (as remote-desktop and automation
     // tools send them).
@@ -300,6 +341,10 @@ struct LaunchOptions {
     std::optional<uid_t> user;
     // Resource limits (RLIMIT_AS, RLIMIT_NOFILE, ...) set, soft and hard, before the game runs.
     std::vector<std::pair<int, rlim_t>> limits;
+    // Soft limits only, the hard ones left, so that GameProcess::set_soft_limit can lift them
+    // while the game runs. A file-size limit (RLIMIT_FSIZE) here makes a write past it fail
+    // as on a full disk (with EFBIG), instead of ending the game with SIGXFSZ.
+    std::vector<std::pair<int, rlim_t>> soft_limits;
     // Starts the game with SIGINT ignored, as a shell starts a background job.
     bool ignore_interrupt = false;
 };
@@ -354,6 +399,8 @@ class GameProcess {
     const std::optional<ExitStatus>& exit_status() const { return exit_status_; }
     // Kills the game and its descendants at once (SIGKILL) and reaps it.
     void kill_now();
+    // Sets a soft resource limit of the running game (prlimit), its hard one left.
+    bool set_soft_limit(int resource, rlim_t limit);
     // Stops the game (SIGSTOP) and waits until every thread of it has stopped, as a busy
     // machine would stall it; thaw (SIGCONT) lets it go on.
     bool freeze();

@@ -181,7 +181,8 @@ manual)
         grep -qx -- "$heading" "$scratch/text" || fail "no section $heading"
     done
     for word in F2 Esc Up Down "=, +, -" "keypad" F9 F10 Easy Medium Hard lorvenk.dat melhores.lvk \
-        prefere.lvk .local/share/kalevrin XDG_DATA_HOME build/play "KALEVRIN $version"; do
+        prefere.lvk .local/share/kalevrin XDG_DATA_HOME build/play "KALEVRIN $version" \
+        "Apply scaling themselves"; do
         grep -qF -- "$word" "$scratch/text" || fail "the page never says $word"
     done
     ;;

@@ -334,6 +334,33 @@ TEST_F(InputLatch, MenuKeysAsThePollsSeeThem) {
     }
 }
 
+// More key changes between two polls than the ring keeps: as with the buttons, the newest are
+// all seen, in order, and a key held since one of the lost ones still reads as held.
+TEST_F(InputLatch, MoreKeyTapsThanTheRingHoldsLeaveTheLatestOnes) {
+    KeyLatch latch(menu_key_meaning);
+    library_press(KEY_UP); // held through everything, its press among the lost changes
+    library_press(KEY_F2);
+    library_release(KEY_F2);
+    const int taps = LATCH_RING_SIZE; // twice as many changes as the ring holds
+    for (int i = 0; i < taps; ++i) {
+        library_press(KEY_EQUALS, '=');
+        library_release(KEY_EQUALS);
+    }
+    int pluses = 0, starts = 0, ups = 0;
+    for (int poll = 0; poll < 2 * taps; ++poll) {
+        const uint32_t seen = latch.poll();
+        pluses += (seen & PLUS) != 0;
+        starts += (seen & START) != 0;
+        ups += (seen & UP) != 0;
+    }
+    EXPECT_EQ(pluses, LATCH_RING_SIZE / 2);
+    EXPECT_EQ(starts, 0) << "a lost tap was seen";
+    EXPECT_EQ(ups, 2 * taps) << "the key held since a lost change did not read as held";
+    EXPECT_EQ(latch.held(), UP);
+    library_release(KEY_UP);
+    EXPECT_EQ(latch.poll(), 0u);
+}
+
 // What each key does, on the layouts whose keys the game has seen: the library's scancode
 // for the key and the character it typed.
 TEST_F(InputLatch, MineCountKeysByCharacterAndKeypad) {

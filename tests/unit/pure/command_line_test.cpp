@@ -124,11 +124,70 @@ TEST(CommandLine, EachOptionItsFormsAndItsMistakes) {
     }
 }
 
+// `inner` between single quotes (built without a chain of string additions, which GCC 12
+// warns about in a table like the one below).
+std::string in_quotes(const std::string& inner) {
+    std::string text(1, '\'');
+    text.append(inner);
+    text.push_back('\'');
+    return text;
+}
+
+// An argument echoed in a message: quoted, nothing in it that acts on a terminal or breaks the
+// line, and no longer than a line can hold.
+TEST(CommandLine, EchoedArgumentsAreQuotedEscapedAndCut) {
+    const std::string sixty(60, 'x');
+    const std::string cut = std::string(sixty).append("...");
+    const std::string a_last = std::string(59, 'x').append("á");
+    const struct {
+        std::string argument;
+        std::string shown;
+    } cases[] = {
+        {"easy", "'easy'"},
+        {"", "''"},
+        {"a b", "'a b'"},
+        {"\x1b[31mred", "'\\033[31mred'"}, // a terminal's escape
+        {"two\nlines", "'two\\nlines'"},
+        {"\t\r\a\b\f\v", "'\\t\\r\\a\\b\\f\\v'"},
+        {std::string("nul\0x", 5), "'nul\\000x'"},
+        {"\x7f", "'\\177'"},
+        {"it's", "'it\\'s'"},
+        {"back\\slash", "'back\\\\slash'"},
+        {"escála", "'escála'"},         // UTF-8 as it is
+        {"\xc3", "'\\303'"},            // a cut sequence
+        {"\xe9t\xe9", "'\\351t\\351'"}, // Latin-1, not UTF-8
+        {"\xc2\x9b"
+         "2J",
+         "'\\302\\2332J'"},                    // C1's CSI, in UTF-8
+        {"\xc0\xaf", "'\\300\\257'"},          // an overlong '/'
+        {"\xed\xa0\x80", "'\\355\\240\\200'"}, // a surrogate
+        {sixty, in_quotes(sixty)},
+        {std::string(sixty).append("y"), in_quotes(cut)},
+        {a_last, in_quotes(a_last)}, // a character that begins at byte 59 is shown whole
+        {std::string(a_last).append("b"), in_quotes(std::string(a_last).append("..."))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(quote_argument(c.argument), c.shown) << c.shown;
+
+    // In every message that shows one.
+    const std::string osc_line = "kalevrin: unrecognized option '--\\033]0;x\\a'\n";
+    EXPECT_EQ(parse({"--\x1b]0;x\a"}).error, osc_line);
+    EXPECT_EQ(parse({"-\n"}).error, "kalevrin: invalid option '-\\n'\n");
+    EXPECT_EQ(parse({"a\nb"}).error, "kalevrin: unexpected argument 'a\\nb'\n");
+    EXPECT_EQ(parse({"--scale=\x1b"}).error,
+              "kalevrin: invalid scale '\\033' for '--scale': give a whole number from 1 to 8\n");
+    const std::string long_option = std::string("--").append(100, 'z');
+    const std::string long_shown =
+        std::string("kalevrin: unrecognized option '--").append(58, 'z').append("...'\n");
+    EXPECT_EQ(parse({long_option}).error, long_shown);
+}
+
 TEST(CommandLine, TheTextsSayWhatTheyMust) {
     const std::string help = help_text();
     for (const char* word :
          {"Usage: kalevrin [OPTION]...", "--scale=N", "--help", "--version", "lorvenk.dat",
-          "melhores.lvk", "prefere.lvk", "logica.lvk", "G turns on", "~/.local/share/kalevrin"})
+          "melhores.lvk", "prefere.lvk", "logica.lvk", "G turns on", "~/.local/share/kalevrin",
+          "Apply scaling\nthemselves", "fractional"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     EXPECT_EQ(version_text("1.2.3").rfind("KALEVRIN 1.2.3\n", 0), 0u);
     EXPECT_EQ(usage_hint(), "Try 'kalevrin --help' for more information.\n");

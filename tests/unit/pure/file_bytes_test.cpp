@@ -10,6 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -180,26 +183,30 @@ TEST_F(FileBytes, LeavesAloneWhatIsNotAWritableFile) {
     const struct {
         const char* what;
         std::function<void()> make;
+        int reason; // errno after the refusal
     } cases[] = {
         {"write-protected",
          [&] {
              write_bytes(file, OLD_BYTES);
              fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
-         }},
+         },
+         EACCES},
         {"write-protected link target",
          [&] {
              write_bytes(path("target"), OLD_BYTES);
              fs::permissions(path("target"), fs::perms::owner_read);
              fs::create_symlink("target", file);
-         }},
-        {"a folder", [&] { fs::create_directory(file); }},
-        {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }},
+         },
+         EACCES},
+        {"a folder", [&] { fs::create_directory(file); }, EISDIR},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, EINVAL},
         {"a link to a FIFO",
          [&] {
              ASSERT_EQ(mkfifo(path("target").c_str(), 0644), 0);
              fs::create_symlink("target", file);
-         }},
-        {"a loop of links", [&] { fs::create_symlink("melhores.lvk", file); }},
+         },
+         EINVAL},
+        {"a loop of links", [&] { fs::create_symlink("melhores.lvk", file); }, ELOOP},
     };
     for (const auto& c : cases) {
         fs::remove_all(file);
@@ -207,7 +214,9 @@ TEST_F(FileBytes, LeavesAloneWhatIsNotAWritableFile) {
         c.make();
         const std::set<std::string> before = entries();
         const auto status = fs::symlink_status(file).type();
+        errno = 0;
         EXPECT_FALSE(replace(file, NEW_BYTES)) << c.what;
+        EXPECT_EQ(errno, c.reason) << c.what << ": " << std::strerror(errno);
         EXPECT_EQ(entries(), before) << c.what;
         EXPECT_EQ(fs::symlink_status(file).type(), status) << c.what;
         const std::string holder = fs::is_symlink(file) ? path("target") : file;
@@ -258,8 +267,8 @@ TEST_F(FileBytes, InAReadOnlyFolderAWritableFileIsWrittenInPlace) {
             if (!replace(inside, NEW_BYTES))
                 return 1;
             if (replace(folder + "/protected", NEW_BYTES) || replace(folder + "/new", NEW_BYTES))
-                return 2; // a protected file stays so; no file can be made
-            return 0;
+                return 2;                   // a protected file stays so; no file can be made
+            return errno == EACCES ? 0 : 3; // the folder refused the new one
         },
         true);
     chmod(folder.c_str(), 0755);
@@ -282,9 +291,11 @@ TEST_F(FileBytes, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
         const rlimit limit{1024, 1024};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return 3;
-        return replace(file, large) ? 1 : 0;
+        if (replace(file, large))
+            return 1;
+        return errno == EFBIG ? 0 : 2;
     });
-    EXPECT_EQ(status, 0) << "the save should have failed";
+    EXPECT_EQ(status, 0) << "the save should have failed, saying the file is too large";
     EXPECT_EQ(read_bytes(file), OLD_BYTES);
     EXPECT_EQ(entries(), (std::set<std::string>{"melhores.lvk"}));
 }
@@ -332,6 +343,28 @@ TEST_F(FileBytes, RemovesOnlyItsOwnStaleTemporaries) {
     EXPECT_TRUE(replace(file, NEW_BYTES));
     for (const auto& c : cases)
         EXPECT_EQ(fs::exists(fs::symlink_status(path(c.name))), !c.removed) << c.name;
+}
+
+// A failed save of the game's says so on standard error, with the file named from the
+// working directory and the system's reason; a save that works says nothing.
+TEST_F(FileBytes, AGameSaveThatFailsNamesTheFileAndTheReason) {
+    const std::string said = path("said.txt");
+    const int status = in_child([&] {
+        std::FILE* out = std::freopen(said.c_str(), "w", stderr);
+        if (out == nullptr || chdir(dir.c_str()) != 0)
+            return 3;
+        if (!save_game_file("melhores.lvk", NEW_BYTES.data(), NEW_BYTES.size()))
+            return 4;
+        fs::create_directory(dir + "/folder");
+        if (save_game_file("folder", NEW_BYTES.data(), NEW_BYTES.size()))
+            return 1;
+        return errno == EISDIR ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0);
+    const Bytes text = read_bytes(said);
+    EXPECT_EQ(std::string(text.begin(), text.end()),
+              "KALEVRIN couldn't save " + dir + "/folder: Is a directory.\n");
+    EXPECT_EQ(read_bytes(file), NEW_BYTES);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The file of the mode of boards that need no guessing: the mode and its three tables, and
 // which table and which file a result of each mode goes to.
 #include "records/guess_free_records.h"
+#include "records/unsaved_records.h"
 
 #include <cstdio>
 #include <cstring>

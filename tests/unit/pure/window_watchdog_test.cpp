@@ -1,8 +1,14 @@
 #include "desktop/window_watchdog.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -140,6 +146,34 @@ TEST(WindowWatchdog, AWindowThatComesUpAtOnceIsNeverAskedForAgain) {
     watch_window_opening([&] { return fake.open(); }, fake.actions(), WINDOW_WATCH_TIMES, outcome);
     EXPECT_EQ(outcome, WindowWatch::SHOWN);
     EXPECT_EQ(fake.asks + fake.releases + fake.last_resorts, 0);
+}
+
+// The address space the process holds now, in bytes (VmSize); 0 when it cannot be read.
+rlim_t address_space_in_use() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0)
+            return static_cast<rlim_t>(std::strtoull(line.c_str() + 7, nullptr, 10)) << 10;
+    return 0;
+}
+
+// Under an address-space limit that leaves no room for another thread's stack: the wait for
+// the window, ending the process with 0 when it ran unwatched to its own end.
+[[noreturn]] void wait_with_no_room_for_a_thread() {
+    const rlim_t in_use = address_space_in_use();
+    const rlimit limit{in_use + (rlim_t{64} << 10), RLIM_INFINITY};
+    if (in_use == 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+        _exit(2);
+    FakeWait fake;
+    WindowWatch outcome = WindowWatch::NOT_SHOWN;
+    const int result =
+        watch_window_opening([&] { return fake.open(); }, fake.actions(), TIMES, outcome);
+    _exit(result == 7 && outcome == WindowWatch::SHOWN ? 0 : 1);
+}
+
+// A watchdog that cannot start leaves the wait unwatched; nothing ends the program.
+TEST(WindowWatchdogDeathTest, AWatchdogThatCannotStartLeavesTheWaitUnwatched) {
+    EXPECT_EXIT(wait_with_no_room_for_a_thread(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
