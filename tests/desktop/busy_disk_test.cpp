@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "desktop_window.h"
+#include "game_screen.h"
 #include "x_session.h"
 
 namespace {
@@ -22,7 +23,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int DESKTOP_DEPTH = 24;
 constexpr auto SIGNAL_DEADLINE = 500ms;
-constexpr int EASY_X = 54, EASY_Y = 129;
 // Easy chosen: difficulty 1, side 5, mines 10, retrace wait on, English.
 const std::vector<uint8_t> EASY_PREFERENCES = {1, 0, 0, 0, 5, 0, 0, 0, 10, 0, 0, 0, 1, 0, 0, 0, 0};
 // The disk the tests run on otherwise.

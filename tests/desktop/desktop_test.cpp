@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "desktop_window.h"
+#include "game_screen.h"
 #include "robot_player.h"
 #include "window_icon_xpm.h"
 #include "x_session.h"
@@ -35,9 +36,7 @@ constexpr int DESKTOP_DEPTH = 24;
 constexpr auto SIGNAL_DEADLINE = 500ms;
 
 // Middles of the buttons and places the tests use, in window positions.
-constexpr int EASY_X = 54, EASY_Y = 129;
 constexpr int HEROES_X = 54, HEROES_Y = 69;
-constexpr int ABOUT_X = 160, ABOUT_Y = 74;
 constexpr uint16_t PANEL_COLOUR = 0x0252; // both panels' background
 constexpr int ABOUT_PROBE_X = 210, ABOUT_PROBE_Y = 160;
 constexpr int HALL_PROBE_X = 160, HALL_PROBE_Y = 160;

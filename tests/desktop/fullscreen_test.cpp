@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "desktop_window.h"
+#include "game_screen.h"
 #include "x_session.h"
 
 namespace {
@@ -24,8 +25,6 @@ constexpr int DESKTOP_DEPTH = 24;
 constexpr int SCREEN_WIDTH = 1024, SCREEN_HEIGHT = 768;
 constexpr uint16_t BACKGROUND_COLOUR = 0x43D4;
 constexpr uint16_t PANEL_COLOUR = 0x0252;
-constexpr int EASY_X = 54, EASY_Y = 129;
-constexpr int ABOUT_X = 160, ABOUT_Y = 74;
 constexpr int ABOUT_OK_X = 395, ABOUT_OK_Y = 407;
 constexpr int ABOUT_PROBE_X = 210, ABOUT_PROBE_Y = 160;
 

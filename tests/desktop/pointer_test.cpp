@@ -24,8 +24,6 @@ using namespace desktop;
 using namespace std::chrono_literals;
 
 constexpr int DESKTOP_DEPTH = 24;
-constexpr int EASY_X = 54, EASY_Y = 129;
-constexpr int ABOUT_X = 160, ABOUT_Y = 74;
 constexpr uint16_t PANEL_COLOUR = 0x0252;
 constexpr int ABOUT_PROBE_X = 210, ABOUT_PROBE_Y = 160;
 constexpr int MEDIUM_SIDE = 10;

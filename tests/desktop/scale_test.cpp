@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "desktop_window.h"
+#include "game_screen.h"
 #include "robot_player.h"
 #include "x_session.h"
 
@@ -31,8 +32,6 @@ using namespace std::chrono_literals;
 constexpr int DESKTOP_DEPTH = 24;
 
 // Places of the picture the tests use.
-constexpr int EASY_X = 54, EASY_Y = 129;
-constexpr int ABOUT_X = 160, ABOUT_Y = 74;
 constexpr int ABOUT_OK_X = 395, ABOUT_OK_Y = 407;
 constexpr int HALL_OK_X = 260, HALL_OK_Y = 411;
 constexpr uint16_t PANEL_COLOUR = 0x0252; // both panels' background

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "desktop_window.h"
+#include "game_screen.h"
 #include "robot_player.h"
 #include "services/display_loss.h"
 #include "x_session.h"
@@ -28,7 +29,6 @@ using namespace desktop;
 using namespace std::chrono_literals;
 
 constexpr int DESKTOP_DEPTH = 24;
-constexpr int EASY_X = 54, EASY_Y = 129;
 constexpr int EASY_SIDE = 5, EASY_MINES = 10;
 // Plenty for an Easy game or several on a loaded machine.
 constexpr auto ROBOT_TIME_BOUND = std::chrono::minutes(4);

@@ -19,6 +19,7 @@
 #include "desktop/window_watchdog.h"
 #include "desktop_window.h"
 #include "frame/start_up.h"
+#include "game_screen.h"
 #include "x_session.h"
 
 namespace {
@@ -33,7 +34,6 @@ constexpr auto SIGNAL_DEADLINE = 500ms;
 // "Within a few seconds": the watchdog asks again after a second.
 constexpr auto WINDOW_SHOWN_BOUND = 5s;
 constexpr int STARTS_PER_DELAY = 10;
-constexpr int EASY_X = 54, EASY_Y = 129;
 constexpr const char* WINDOW_CLASS = "Kalevrin";
 
 // The preferences file with Easy chosen: difficulty 1, side 5, mines 10, retrace wait on,

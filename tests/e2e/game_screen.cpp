@@ -147,4 +147,12 @@ bool shows(const Picture& window, const std::vector<ExpectedPixel>& expected) {
     return !expected.empty() && mismatches(window, expected, 1).empty();
 }
 
+bool board_covered(const Picture& window, int side) {
+    const BoardScreen board(side);
+    for (const Cell& cell : board.cells())
+        if (board.shown(window, cell) != PICTURE_COVERED)
+            return false;
+    return true;
+}
+
 } // namespace e2e

@@ -15,6 +15,11 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// Points inside two of the menu's buttons, where a player clicks them: Easy (its hexagon at
+// (20, 100), radius 34) and About.
+constexpr int EASY_X = 54, EASY_Y = 129;
+constexpr int ABOUT_X = 160, ABOUT_Y = 74;
+
 // Datafile objects a board cell can show.
 constexpr int PICTURE_COVERED = 3;
 constexpr int PICTURE_OPEN = 10; // also a pressed cell
@@ -60,6 +65,9 @@ std::vector<ExpectedPixel> clock_pixels(const std::string& text);
 // `font_index` is the datafile font.
 std::vector<ExpectedPixel> text_pixels(const std::string& text, int x, int y, int font_index,
                                        int width);
+
+// Whether every cell of the board of `side` shows the covered picture in `window`.
+bool board_covered(const Picture& window, int side);
 
 // Whether `window` shows every expected pixel.
 bool shows(const Picture& window, const std::vector<ExpectedPixel>& expected);

@@ -33,7 +33,6 @@ constexpr int RATE_LEFT = 720, RATE_TOP = 580;
 
 constexpr int MEDIUM_SIDE = 10;
 constexpr int EASY_SIDE = 5, EASY_MINES = 10;
-constexpr int EASY_X = 54, EASY_Y = 129;    // the Easy button at (20, 100), radius 34
 constexpr int HEROES_X = 54, HEROES_Y = 69; // the Heroes button at (20, 40), radius 34
 constexpr int OK_X = 260, OK_Y = 411;       // the panel's Ok, at (235, 390), radius 25
 constexpr uint16_t PANEL_BUTTON_FACE = 0x954C;
@@ -111,14 +110,7 @@ class GuessFreeWindow : public ::testing::Test {
         ASSERT_TRUE(x_.park_pointer_seen()) << "the game's cursor never showed parked";
     }
 
-    bool board_covered(int side) {
-        const BoardScreen board(side);
-        const Picture window = x_.grab();
-        for (const Cell& cell : board.cells())
-            if (board.shown(window, cell) != PICTURE_COVERED)
-                return false;
-        return true;
-    }
+    bool board_covered(int side) { return e2e::board_covered(x_.grab(), side); }
 
     void expect_screen(const std::vector<ExpectedPixel>& expected, const std::string& when) {
         const std::vector<std::string> wrong = x_.wait_for_pixels(expected);

@@ -42,7 +42,6 @@ constexpr int PANEL_PROBE_1_X = 160, PANEL_PROBE_1_Y = 160;
 constexpr int PANEL_PROBE_2_X = 640, PANEL_PROBE_2_Y = 440;
 
 // Middles of the buttons the tests click.
-constexpr int EASY_X = 54, EASY_Y = 129;    // flower button at (20, 100), radius 34
 constexpr int HEROES_X = 54, HEROES_Y = 69; // flower button at (20, 40), radius 34
 constexpr int OK_X = 260, OK_Y = 411;       // panel button at (235, 390), radius 25
 constexpr int CLEAR_X = 560, CLEAR_Y = 411; // panel button at (535, 390), radius 25
@@ -338,15 +337,7 @@ class HallOfFameWindow : public ::testing::Test {
         ASSERT_TRUE(x_.park_pointer_seen()) << "the game's cursor never showed parked";
     }
 
-    // Whether every cell of the board of `side` shows the covered picture.
-    bool board_covered(int side) {
-        const BoardScreen board(side);
-        const Picture window = x_.grab();
-        for (const Cell& cell : board.cells())
-            if (board.shown(window, cell) != PICTURE_COVERED)
-                return false;
-        return true;
-    }
+    bool board_covered(int side) { return e2e::board_covered(x_.grab(), side); }
 
     void wait_for_board(int side, const std::string& when) {
         ASSERT_TRUE(wait_until([&] { return board_covered(side); }))
