@@ -169,14 +169,11 @@ bool open_screen(int requested_scale) {
     }
     if (scale == 1)
         drop_enlarged_picture(); // the larger window could not be had
-    if (!match_screen_layout() && bitmap_color_depth(screen) == 32)
+    if (!match_screen_layout() && screen_colour_depth() == 32)
         out_of_memory();       // before the datafile's pictures load; without it nothing shows
     show_whole_picture_next(); // the window was opened quietly: it shows nothing yet
     set_window_icon(WINDOW_ICON);
-    // The pointer and the library's copy of what lies under it take the screen's depth.
-    set_color_depth(bitmap_color_depth(screen));
     show_game_pointer();
-    set_color_depth(GAME_COLOUR_DEPTH);
     errno = 0;
     if (install_int_ex(timer_tick, TICK_TIMER_PERIOD) < 0 ||
         install_int_ex(timer_second, SECOND_TIMER_PERIOD) < 0)

@@ -195,6 +195,10 @@ bool match_screen_layout() {
     return true;
 }
 
+int screen_colour_depth() {
+    return bitmap_color_depth(screen);
+}
+
 void drop_enlarged_picture() {
     if (picture != nullptr) {
         stop_noting_drawn_rows(picture);

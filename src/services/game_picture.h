@@ -38,6 +38,9 @@ bool make_memory_picture(int scale, bool swap_red_blue);
 // cannot be shown at all.
 bool match_screen_layout();
 
+// The screen's colour depth: 16, or 32 for a larger window on a display of 8-8-8 pixels.
+int screen_colour_depth();
+
 // Back to the screen: the memory picture goes, and the game draws on `screen` again at
 // scale 1.
 void drop_enlarged_picture();

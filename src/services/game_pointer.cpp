@@ -10,9 +10,8 @@ namespace {
 // The arrow at the picture's scale; it lives as long as the library shows it.
 BITMAP* scaled_arrow = nullptr;
 
-} // namespace
-
-bool show_game_pointer() {
+// The library's arrow at the picture's scale, shown where the X pointer stands.
+bool show_pointer_at_scale() {
     take_x_pointer_position();
     show_pointer_as_x_cursor();
     const int k = picture_scale();
@@ -41,5 +40,17 @@ bool show_game_pointer() {
         }
     }
     show_mouse(screen);
+    return made;
+}
+
+} // namespace
+
+bool show_game_pointer() {
+    // The pointer and the library's copy of what lies under it take the screen's depth; the
+    // game's own bitmaps stay at 16 bits.
+    const int depth = get_color_depth();
+    set_color_depth(screen_colour_depth());
+    const bool made = show_pointer_at_scale();
+    set_color_depth(depth);
     return made;
 }
