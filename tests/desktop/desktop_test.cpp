@@ -47,11 +47,8 @@ constexpr int32_t EASY = 1, EASY_SIDE = 5, EASY_MINES = 10;
 // a 32-bit value); Easy's is the first.
 constexpr size_t EASY_FIRST_NAME = 4;
 constexpr size_t EASY_FIRST_VALUE = 20;
-// The panel's second probe, and where the name entry prints the second character of row 1.
+// The panel's second probe.
 constexpr int HALL_PROBE_2_X = 640, HALL_PROBE_2_Y = 440;
-constexpr int SECOND_NAME_CELL_LEFT = 200, SECOND_NAME_CELL_TOP = 190;
-constexpr int NAME_CELL_SIZE = 20;
-constexpr uint16_t NAME_TYPED_COLOUR = 0x8284;
 // Plenty for an Easy game or several on a loaded machine.
 constexpr auto ROBOT_TIME_BOUND = std::chrono::minutes(4);
 
@@ -351,13 +348,8 @@ TEST_P(DesktopNameEntryEnding, KeepsTheNameTypedSoFarAndEndsWithStatusZero) {
         << "no win seen in " << robot.games() << " games:\n"
         << robot.log();
     ASSERT_TRUE(x_.tap_key(XK_a) && x_.tap_key(XK_b));
-    // The second character is on the screen: both keys have been taken.
-    ASSERT_TRUE(wait_until([&] {
-        const Picture cell =
-            x_.grab(SECOND_NAME_CELL_LEFT, SECOND_NAME_CELL_TOP, NAME_CELL_SIZE, NAME_CELL_SIZE);
-        return std::find(cell.pixels.begin(), cell.pixels.end(), NAME_TYPED_COLOUR) !=
-               cell.pixels.end();
-    })) << "the typed name never showed";
+    ASSERT_TRUE(wait_until([&] { return second_name_letter_shown(x_); }))
+        << "the typed name never showed";
 
     const auto sent = std::chrono::steady_clock::now();
     ASSERT_EQ(kill(game_.pid(), signal_of(GetParam())), 0);

@@ -32,9 +32,6 @@ constexpr int DESKTOP_DEPTH = 24;
 constexpr int EASY_SIDE = 5, EASY_MINES = 10;
 // Plenty for an Easy game or several on a loaded machine.
 constexpr auto ROBOT_TIME_BOUND = std::chrono::minutes(4);
-// Where the name entry prints the second character of row 1, and in which colour.
-constexpr int SECOND_NAME_CELL_LEFT = 200, SECOND_NAME_CELL_TOP = 190, NAME_CELL_SIZE = 20;
-constexpr uint16_t NAME_TYPED_COLOUR = 0x8284;
 // The hall-of-fame file: three records of 204 bytes (order, then ten rows of a 16-byte name
 // and a 32-bit value); Easy's is the first.
 constexpr size_t HALL_OF_FAME_SIZE = 612, EASY_FIRST_NAME = 4, EASY_FIRST_VALUE = 20;
@@ -103,13 +100,8 @@ TEST_F(DesktopSession, ALostDisplayDuringTheNameEntryKeepsTheRecordAsTyped) {
         << "no win seen in " << robot.games() << " games:\n"
         << robot.log();
     ASSERT_TRUE(x_.tap_key(XK_a) && x_.tap_key(XK_b));
-    // The second character is on the screen: both keys have been taken.
-    ASSERT_TRUE(wait_until([&] {
-        const Picture cell =
-            x_.grab(SECOND_NAME_CELL_LEFT, SECOND_NAME_CELL_TOP, NAME_CELL_SIZE, NAME_CELL_SIZE);
-        return std::find(cell.pixels.begin(), cell.pixels.end(), NAME_TYPED_COLOUR) !=
-               cell.pixels.end();
-    })) << "the typed name never showed";
+    ASSERT_TRUE(wait_until([&] { return second_name_letter_shown(x_); }))
+        << "the typed name never showed";
     ASSERT_FALSE(game_.file_exists("melhores.lvk")) << "saved before the name was entered";
 
     ASSERT_TRUE(x_.kill_server()) << x_.error();

@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+
 #include "board/board.h"
 #include "board/board_geometry.h"
 
@@ -153,6 +155,26 @@ bool board_covered(const Picture& window, int side) {
         if (board.shown(window, cell) != PICTURE_COVERED)
             return false;
     return true;
+}
+
+bool second_name_letter_shown(XSession& x) {
+    // Row 1's second cell, and the colour of the letters the winner types.
+    constexpr int left = 200, top = 190, size = 20;
+    constexpr uint16_t typed_colour = 0x8284;
+    const Picture cell = x.grab(left, top, size, size);
+    return std::find(cell.pixels.begin(), cell.pixels.end(), typed_colour) != cell.pixels.end();
+}
+
+bool start_game_window(XSession& x, GameProcess& game, std::string& why) {
+    if (!game.copy_datafile() || !game.start(x.display_name()))
+        why = game.error();
+    else if (!x.find_game_window(game.pid()))
+        why = x.error() + "\n" + game.stderr_text();
+    else if (!x.park_pointer_seen())
+        why = "the game's cursor never showed parked";
+    else
+        return true;
+    return false;
 }
 
 } // namespace e2e

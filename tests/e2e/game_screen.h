@@ -20,6 +20,14 @@ struct Cell {
 constexpr int EASY_X = 54, EASY_Y = 129;
 constexpr int ABOUT_X = 160, ABOUT_Y = 74;
 
+// True when the hall of fame's name entry shows a second letter in row 1: both keys typed so
+// far have been taken.
+bool second_name_letter_shown(XSession& x);
+
+// Starts `game` (its files already in its folder) on `x`'s display, waits for its window and
+// for its pointer parked in the corner; false with the reason in `why` otherwise.
+bool start_game_window(XSession& x, GameProcess& game, std::string& why);
+
 // Datafile objects a board cell can show.
 constexpr int PICTURE_COVERED = 3;
 constexpr int PICTURE_OPEN = 10; // also a pressed cell

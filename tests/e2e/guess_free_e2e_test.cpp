@@ -104,10 +104,8 @@ class GuessFreeWindow : public ::testing::Test {
     }
 
     void start(GameProcess& game) {
-        ASSERT_TRUE(game.copy_datafile()) << game.error();
-        ASSERT_TRUE(game.start(x_.display_name())) << game.error();
-        ASSERT_TRUE(x_.find_game_window(game.pid())) << x_.error() << "\n" << game.stderr_text();
-        ASSERT_TRUE(x_.park_pointer_seen()) << "the game's cursor never showed parked";
+        std::string why;
+        ASSERT_TRUE(start_game_window(x_, game, why)) << why;
     }
 
     bool board_covered(int side) { return e2e::board_covered(x_.grab(), side); }
