@@ -3,10 +3,6 @@
 #include <allegro.h>
 #include <xalleg.h>
 
-// The library's handling of the X events queued on its connection, under its X lock (exported
-// by the library, declared in its internal header aintunix.h).
-extern "C" void _xwin_handle_input(void);
-
 namespace {
 
 // Looks at every queued event and takes none: whether a press or release is among them.
@@ -37,7 +33,7 @@ bool take_display_input() {
     XCheckIfEvent(display, &unused, note_press_or_release, reinterpret_cast<XPointer>(&found));
     if (!found)
         return false;
-    _xwin_handle_input();
+    _xwin_handle_input(); // the library's handling of the queued events, under its X lock
     return true;
 }
 

@@ -3,11 +3,8 @@
 #include <allegro.h>
 #include <xalleg.h>
 
-// The library's X lock (taken again by the thread that holds it) and its redraw of a rectangle
-// of the window from its screen, under that lock: exported by the library, declared in its
-// internal header xwin.h.
-extern "C" void _xwin_lock(BITMAP* bitmap);
-extern "C" void _xwin_unlock(BITMAP* bitmap);
+// The library's redraw of a rectangle of the window from its screen, under its X lock:
+// exported by the library, declared in its internal header xwin.h, which it does not install.
 extern "C" void _xwin_redraw_window(int x, int y, int w, int h);
 
 namespace {
@@ -31,19 +28,19 @@ int open_window_quietly(const std::function<int()>& open) {
         return open();
     // The library reads its redrawer under its X lock (the input thread for an exposure,
     // drawing for the screen's updates), so it is changed under the lock too.
-    _xwin_lock(nullptr);
+    XLOCK();
     XSetWindowBackgroundPixmap(_xwin.display, _xwin.window, None);
     if (_xwin.wm_window != None)
         XSetWindowBackgroundPixmap(_xwin.display, _xwin.wm_window, None);
     void (*const redrawer)(int, int, int, int) = _xwin_window_redrawer;
     _xwin_window_redrawer = leave_window;
-    _xwin_unlock(nullptr);
+    XUNLOCK();
     const int result = open();
-    _xwin_lock(nullptr);
+    XLOCK();
     if (result == 0)
         forget_exposures(); // they reached the queue with the map, before the library returned
     _xwin_window_redrawer = redrawer;
-    _xwin_unlock(nullptr);
+    XUNLOCK();
     return result;
 }
 
