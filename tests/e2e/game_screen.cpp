@@ -171,7 +171,7 @@ bool start_game_window(XSession& x, GameProcess& game, std::string& why) {
     else if (!x.find_game_window(game.pid()))
         why = x.error() + "\n" + game.stderr_text();
     else if (!x.park_pointer_seen())
-        why = "the game's cursor never showed parked";
+        why = "the game's cursor never showed parked: " + x.error();
     else
         return true;
     return false;

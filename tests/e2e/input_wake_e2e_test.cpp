@@ -58,10 +58,8 @@ class InputWake : public ::testing::Test {
     void SetUp() override {
         ASSERT_NE(reference_datafile(), nullptr);
         ASSERT_TRUE(x_.start()) << x_.error();
-        ASSERT_TRUE(game_.copy_datafile()) << game_.error();
-        ASSERT_TRUE(game_.start(x_.display_name())) << game_.error();
-        ASSERT_TRUE(x_.find_game_window(game_.pid())) << x_.error() << "\n" << game_.stderr_text();
-        ASSERT_TRUE(x_.park_pointer_seen()) << x_.error();
+        std::string why;
+        ASSERT_TRUE(start_game_window(x_, game_, why)) << why;
         // Frames paced by the clock: one after each tick.
         ASSERT_TRUE(x_.tap_key(XK_F9));
         ASSERT_TRUE(wait_until([&] {

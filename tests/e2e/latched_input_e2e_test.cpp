@@ -61,10 +61,8 @@ class LatchedInput : public ::testing::Test {
     }
 
     void start_game() {
-        ASSERT_TRUE(game_.copy_datafile()) << game_.error();
-        ASSERT_TRUE(game_.start(x_.display_name())) << game_.error();
-        ASSERT_TRUE(x_.find_game_window(game_.pid())) << x_.error() << "\n" << game_.stderr_text();
-        ASSERT_TRUE(x_.park_pointer_seen()) << x_.error();
+        std::string why;
+        ASSERT_TRUE(start_game_window(x_, game_, why)) << why;
         ASSERT_TRUE(wait_until([&] { return all_covered(); })) << "the covered board never showed";
         ASSERT_TRUE(wait_until([&] { return shows(x_.grab(), mine_line(MINES)); }))
             << "the panel never showed " << MINES << " mines";

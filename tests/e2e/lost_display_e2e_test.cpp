@@ -27,10 +27,8 @@ TEST(LostDisplay, KeepsTheRetraceWaitTurnedOffOnTheBoard) {
     XSession x;
     ASSERT_TRUE(x.start()) << x.error();
     GameProcess game;
-    ASSERT_TRUE(game.copy_datafile()) << game.error();
-    ASSERT_TRUE(game.start(x.display_name())) << game.error();
-    ASSERT_TRUE(x.find_game_window(game.pid())) << x.error() << "\n" << game.stderr_text();
-    ASSERT_TRUE(x.park_pointer_seen()) << x.error();
+    std::string why;
+    ASSERT_TRUE(start_game_window(x, game, why)) << why;
 
     ASSERT_TRUE(x.tap_key(XK_F9)) << x.error();
     // The panel's line changes with the next frame rate it shows, within about a second.

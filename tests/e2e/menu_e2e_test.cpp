@@ -428,10 +428,8 @@ class GameWindow : public ::testing::Test {
     void SetUp() override {
         ASSERT_NE(reference_datafile(), nullptr) << "cannot load " LORVENK_DAT_PATH;
         ASSERT_TRUE(x_.start()) << x_.error();
-        ASSERT_TRUE(game_.copy_datafile()) << game_.error();
-        ASSERT_TRUE(game_.start(x_.display_name())) << game_.error();
-        ASSERT_TRUE(x_.find_game_window(game_.pid())) << x_.error() << "\n" << game_.stderr_text();
-        ASSERT_TRUE(x_.park_pointer_seen()) << x_.error();
+        std::string why;
+        ASSERT_TRUE(start_game_window(x_, game_, why)) << why;
         // The board's cells are the last thing the game-start redraw paints.
         const std::vector<ExpectedPixel> board = board_pixels(10);
         ASSERT_TRUE(wait_until([&] {

@@ -68,6 +68,21 @@ std::string describe(const Outcome& o) {
            o.output + "\"";
 }
 
+// A start with little memory: it reached its window and quit with status 0, or it said that
+// memory ran short and ended with status 1. Counts which.
+void count_memory_outcome(const Outcome& o, int& started, int& refused) {
+    ASSERT_TRUE(o.exit.has_value()) << describe(o);
+    ASSERT_TRUE(o.exit->exited) << describe(o);
+    if (o.window) {
+        EXPECT_EQ(o.exit->code, 0) << describe(o);
+        ++started;
+    } else {
+        EXPECT_EQ(o.exit->code, 1) << describe(o);
+        EXPECT_NE(lower(o.output).find("memory"), std::string::npos) << describe(o);
+        ++refused;
+    }
+}
+
 TEST(ResourceLimits, LittleMemoryEndsWithAMessageThatSaysSoNeverASignal) {
     XSession x;
     ASSERT_TRUE(x.start()) << x.error();
@@ -75,17 +90,8 @@ TEST(ResourceLimits, LittleMemoryEndsWithAMessageThatSaysSoNeverASignal) {
     for (const rlim_t megabytes :
          {16, 18, 20, 21, 22, 23, 24, 25, 26, 28, 30, 31, 32, 34, 38, 40, 42, 44, 48, 64}) {
         SCOPED_TRACE("ulimit -v " + std::to_string(megabytes * 1024));
-        const Outcome o = start_limited(x, {{RLIMIT_AS, megabytes << 20}});
-        ASSERT_TRUE(o.exit.has_value()) << describe(o);
-        ASSERT_TRUE(o.exit->exited) << describe(o);
-        if (o.window) {
-            EXPECT_EQ(o.exit->code, 0) << describe(o);
-            ++started;
-        } else {
-            EXPECT_EQ(o.exit->code, 1) << describe(o);
-            EXPECT_NE(lower(o.output).find("memory"), std::string::npos) << describe(o);
-            ++refused;
-        }
+        ASSERT_NO_FATAL_FAILURE(count_memory_outcome(
+            start_limited(x, {{RLIMIT_AS, megabytes << 20}}), started, refused));
     }
     // The table reaches both sides: too little to start, and enough.
     EXPECT_GT(started, 0);
@@ -106,18 +112,10 @@ TEST(ResourceLimits, LittleMemoryInEveryMegabyteOfTheBandStartsOrSaysSoWhateverT
         for (rlim_t megabytes = band.from; megabytes <= band.to; ++megabytes) {
             SCOPED_TRACE("ulimit -s " + std::to_string(band.stack_megabytes * 1024) +
                          ", ulimit -v " + std::to_string(megabytes * 1024));
-            const Outcome o = start_limited(
-                x, {{RLIMIT_STACK, band.stack_megabytes << 20}, {RLIMIT_AS, megabytes << 20}});
-            ASSERT_TRUE(o.exit.has_value()) << describe(o);
-            ASSERT_TRUE(o.exit->exited) << describe(o);
-            if (o.window) {
-                EXPECT_EQ(o.exit->code, 0) << describe(o);
-                ++started;
-            } else {
-                EXPECT_EQ(o.exit->code, 1) << describe(o);
-                EXPECT_NE(lower(o.output).find("memory"), std::string::npos) << describe(o);
-                ++refused;
-            }
+            ASSERT_NO_FATAL_FAILURE(
+                count_memory_outcome(start_limited(x, {{RLIMIT_STACK, band.stack_megabytes << 20},
+                                                       {RLIMIT_AS, megabytes << 20}}),
+                                     started, refused));
         }
         EXPECT_GT(started, 0) << "with a stack of " << band.stack_megabytes << " MB";
         EXPECT_GT(refused, 0) << "with a stack of " << band.stack_megabytes << " MB";

@@ -69,10 +69,8 @@ class Soak : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(x_.start()) << x_.error();
         ASSERT_TRUE(x_.set_resources("Xcursor.core: true\n")) << x_.error();
-        ASSERT_TRUE(game_.copy_datafile()) << game_.error();
-        ASSERT_TRUE(game_.start(x_.display_name())) << game_.error();
-        ASSERT_TRUE(x_.find_game_window(game_.pid())) << x_.error() << "\n" << game_.stderr_text();
-        ASSERT_TRUE(x_.park_pointer_seen()) << x_.error();
+        std::string why;
+        ASSERT_TRUE(start_game_window(x_, game_, why)) << why;
     }
 
     Picture clock() { return x_.grab(CLOCK_X, CLOCK_Y, CLOCK_W, CLOCK_H); }
